@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+class QImage;
+
+// A Windows icon file with one 8-bit image: its directory entry gives 0
+// planes and 0 bits per pixel so readers take the depth from the image's own
+// header, which has the doubled height of the colour rows plus the 1-bit
+// mask.  Pixels with alpha below one half are masked (mask bit set) and
+// stored black; all others are opaque.  Takes Format_RGBA8888 artwork of at
+// most 256 x 256 pixels.  Throws std::runtime_error when quantisation fails.
+QByteArray icoFile(const QImage &rgba);
