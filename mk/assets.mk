@@ -55,19 +55,20 @@ assets:
 	$(ASSETGEN) ico $(ASSET_RENDER)/icon.png $(ASSET_OUT)/icon.ico
 
 # The sheet decodes the committed files, not the artwork: twelve pictures at
-# natural size with their file names, and the icon eight times enlarged
-# (nearest neighbour) over a checkerboard, so its transparent corners show.
+# natural size with their file names, and the icon six times enlarged
+# (nearest neighbour, so it still fits a picture's tile) over a checkerboard,
+# so its transparent corners show.
 CONTACT_SHEET_FILES := $(addprefix $(ASSET_OUT)/,title.bmp $(addsuffix .bmp,Image1 Image2 Image3) \
     Image4.jpg $(addsuffix .bmp,Image5 Image6 Image7 Image8 Image9 Image10 Image11))
 
 contact-sheet:
 	$(DEPS) assets
 	mkdir -p out
-	convert -size 256x256 pattern:checkerboard \
-	    \( $(ASSET_OUT)/icon.ico -filter point -resize 800% \) \
-	    -composite out/icon-x8.png
+	convert -size 192x192 pattern:checkerboard \
+	    \( $(ASSET_OUT)/icon.ico -filter point -resize 600% \) \
+	    -composite out/icon-x6.png
 	montage -font DejaVu-Sans -pointsize 14 -label '%f' $(CONTACT_SHEET_FILES) \
-	    -label 'icon.ico (x8)' out/icon-x8.png \
-	    -tile 4x -geometry +6+6 -background '#d8d8d8' out/contact-sheet.png
-	rm -f out/icon-x8.png
+	    -label 'icon.ico (x6)' out/icon-x6.png \
+	    -tile 4x -geometry +6+6 -background '#d8d8d8' -depth 8 out/contact-sheet.png
+	rm -f out/icon-x6.png
 	@echo "contact-sheet: out/contact-sheet.png"
