@@ -17,10 +17,17 @@ private:
     std::uint64_t m_state = 0;
 };
 
-// The process-wide generator, the counterpart of srand() and rand().
+// The process-wide generator, the counterpart of srand() and rand(); before
+// any crtSrand() it draws as if seeded with 1.
 void crtSrand(std::uint32_t seed);
 std::uint32_t crtRand();
 
 // The calendar time in whole seconds since 1970-01-01 00:00 UTC, as an
-// unsigned 32-bit number.
+// unsigned 32-bit number (the count taken modulo 2^32).
 std::uint32_t calendarSeconds();
+
+// Replaces the clock behind calendarSeconds(), so that a test can fix the
+// second a draw is seeded from.  Returns the clock in use before (nullptr
+// for the system clock); passing nullptr restores the system clock.
+using CalendarClock = std::uint32_t (*)();
+CalendarClock setCalendarClock(CalendarClock clock);

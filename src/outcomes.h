@@ -14,5 +14,6 @@ struct Outcome
 // The fortune number, 1 to 12, for a value of the generator.
 int fortuneNumber(std::uint32_t value);
 
-// The outcome of a fortune number from 1 to 12.
+// The outcome of a fortune number from 1 to 12; any other number is a
+// programming error and throws Exception.
 const Outcome &outcomeFor(int fortuneNumber);

@@ -9,14 +9,22 @@ class QString;
 // decoded image or throws Exception with a message that says what is wrong;
 // no input, however broken, crashes them.
 
-// A Windows BMP (40-byte information header, 8 or 24 bits, uncompressed).
-// Data that does not start with "BM" is refused.
+// A Windows BMP (40-byte information header, 8 or 24 bits, uncompressed),
+// to Format_RGB32; an 8-bit picture takes the colours of its own table.
+// Data that does not start with "BM", or whose header disagrees with the
+// data, is refused.
 QImage decodeBitmap(const QByteArray &data);
 
-// A baseline JPEG stream, decoded with libjpeg at full size to 24-bit colour.
+// A baseline JPEG stream, decoded with libjpeg at full size to 24-bit colour
+// (Format_RGB888).  Application segments are skipped; a stream that libjpeg
+// finds corrupt, even one it could patch up, is refused, and so are
+// progressive streams and pictures over 4096 pixels a side.
 QImage decodeJpeg(const QByteArray &data);
 
-// A Windows icon file: the first image, with its transparency mask applied.
+// A Windows icon file: the first image (uncompressed; 1, 4 or 8 bits with its
+// colour table, or 24 or 32 bits) to Format_ARGB32, with its transparency
+// mask applied: a set bit is transparent.  A 32-bit image that carries alpha
+// keeps its alpha.  PNG-compressed icon images are refused.
 QImage decodeIcon(const QByteArray &data);
 
 // Loads the built-in picture at a resource path (":/assets/Image4.jpg"),

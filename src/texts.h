@@ -14,5 +14,6 @@ extern const char T9[];
 extern const char T10[];
 extern const char T11[];
 
-// The text with identifier T<id>, id from 1 to 11.
+// The text with identifier T<id>, id from 1 to 11; any other id throws
+// Exception.
 const char *fortuneText(int id);
