@@ -1,0 +1,239 @@
+"""Shared pieces of the end-to-end tests: where the binary and the pictures
+are, the window's layout, the fortune generator, and assertions on what the
+screen shows."""
+
+import os
+import re
+import time
+import unittest
+
+from xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry, decode_picture,
+                      frame_extents, wait_for)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
+ASSETS = os.path.join(SOURCE_DIR, "assets")
+BINARY = os.environ.get("POROMEA_BINARY")
+CORRUPT_TITLE_BINARY = os.environ.get("POROMEA_CORRUPT_TITLE_BINARY")
+
+WINDOW_CAPTION = " ポロメア\u3000２００２"
+APPLICATION_TITLE = "ポロメア２００２"
+
+# The window's layout in client pixels at 96 dots per inch: (x, y, w, h).
+CLIENT_SIZE = (300, 331)
+PANEL = (5, 5, 290, 210)
+PICTURE = (10, 10, 280, 200)
+BEVEL = (5, 220, 290, 80)
+BUTTON = (104, 304, 95, 25)
+# Inside the bevel's two one-pixel outlines.
+BEVEL_INSIDE = (BEVEL[0] + 2, BEVEL[1] + 2, BEVEL[2] - 4, BEVEL[3] - 4)
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+# --------------------------------------------------------------------------
+# The draw: the C runtime's generator, seeded with the second of the click.
+
+def fortune_for_seed(seed):
+    low = (seed * 22695477 + 1) % 2**32
+    state = low  # high word 0
+    state = (state * 1486058704437 + 1) % 2**64
+    value = (state >> 32) & 0x7FFFFFFF
+    return value % 12 + 1
+
+
+# 2002-01-01 00:00:00 UTC: somewhere to start looking for a second.
+SEARCH_FROM = 1009843200
+
+
+def seed_for_fortune(number, start=SEARCH_FROM):
+    """The first second at or after start whose draw is fortune number."""
+    for seed in range(start, start + 10000):
+        if fortune_for_seed(seed) == number:
+            return seed
+    raise E2EError(f"no second draws fortune {number}")
+
+
+def picture_file(fortune):
+    """The asset shown for a fortune number (8 and 12 share the bad-luck one)."""
+    n = 8 if fortune == 12 else fortune
+    return os.path.join(ASSETS, "Image4.jpg" if n == 4 else f"Image{n}.bmp")
+
+
+TITLE_PICTURE = os.path.join(ASSETS, "title.bmp")
+
+_decoded = {}
+
+
+def expected_picture(path):
+    if path not in _decoded:
+        _decoded[path] = decode_picture(path)
+    return _decoded[path]
+
+
+def brightness(rgb):
+    return sum(rgb) / 3
+
+
+def picture_mismatch(shot, origin, path, at=PICTURE[:2]):
+    """(count, first few) of the pixels where the screen differs from the
+    picture file drawn unscaled at client point `at`."""
+    want = expected_picture(path)
+    got = shot.crop(origin[0] + at[0], origin[1] + at[1], want.width, want.height)
+    return got.differences(want)
+
+
+# --------------------------------------------------------------------------
+
+
+class SessionTest(unittest.TestCase):
+    """Each test gets its own display with openbox on it."""
+
+    maxDiff = None
+
+    def setUp(self):
+        if not BINARY or not os.access(BINARY, os.X_OK):
+            self.fail(f"POROMEA_BINARY does not name an executable: {BINARY!r}")
+        name = self.id().rsplit(".", 2)[-2] + "." + self.id().rsplit(".", 1)[-1]
+        self.x = XSession(name=name)
+        self.x.__enter__()
+        self.addCleanup(self.x.__exit__, None, None, None)
+        self._shots = 0
+
+    # -- running the program ------------------------------------------------
+
+    def start(self, binary=None, env=None, faketime=None):
+        """Starts the program and waits for its window."""
+        program = self.x.launch([binary or BINARY], env=env, faketime=faketime)
+        program.window()
+        return program
+
+    def origin(self, program):
+        x, y, _, _ = client_geometry(self.x, program.window())
+        return x, y
+
+    def at(self, program, point):
+        """A client point in root coordinates."""
+        ox, oy = self.origin(program)
+        return ox + point[0], oy + point[1]
+
+    def click(self, program, point):
+        self.x.click_at(*self.at(program, point))
+
+    def park_pointer(self):
+        """Puts the pointer where it hovers over nothing of the window."""
+        self.x.move_pointer(2, 2)
+
+    # -- failing with a picture ---------------------------------------------
+
+    def shot_path(self, label):
+        self._shots += 1
+        return self.x.save_screenshot(f"{self._shots:02d}-{label}")
+
+    def fail_with_shot(self, message, label="failure"):
+        try:
+            path = self.shot_path(label)
+        except Exception as exc:  # the message matters more than the picture
+            path = f"(screenshot failed: {exc})"
+        self.fail(f"{message}\nscreen: {path}")
+
+    # -- what the screen shows ------------------------------------------------
+
+    def wait_for_picture(self, program, path, timeout=10, at=PICTURE[:2]):
+        """Waits until the screen shows the picture, pixel for pixel, at client
+        point `at`; returns that screenshot."""
+        origin = self.origin(program)
+        last = [None]
+
+        def shows():
+            shot = self.x.screenshot()
+            last[0] = picture_mismatch(shot, origin, path, at)
+            return shot if last[0][0] == 0 else None
+
+        try:
+            return wait_for(shows, timeout, 0.1, os.path.basename(path))
+        except E2EError:
+            count, first = last[0]
+            self.fail_with_shot(
+                f"{os.path.basename(path)} is not on screen at client {at}: "
+                f"{count} pixels differ; first (x, y, screen, file): {first}")
+
+    def wait_active(self, program, timeout=10):
+        """Waits until the window manager has given the window the focus."""
+        wid = program.window()
+        wait_for(lambda: active_window(self.x) == wid, timeout, 0.1,
+                 "the window to become active")
+
+    def ring(self, shot, origin):
+        """Pixels of the panel between its edge and the picture, as
+        {(x, y): rgb} in client coordinates."""
+        px, py, pw, ph = PANEL
+        qx, qy, qw, qh = PICTURE
+        ox, oy = origin
+        pixels = {}
+        for y in range(py + 1, py + ph - 1):
+            for x in range(px + 1, px + pw - 1):
+                if qx <= x < qx + qw and qy <= y < qy + qh:
+                    continue
+                pixels[(x, y)] = shot.pixel(ox + x, oy + y)
+        return pixels
+
+    def assert_ring(self, shot, origin, colour):
+        wrong = {p: c for p, c in self.ring(shot, origin).items() if c != colour}
+        if wrong:
+            sample = sorted(wrong.items())[:5]
+            self.fail_with_shot(f"{len(wrong)} pixels of the border around the picture are "
+                                f"not {colour}; first (client point: colour): {sample}")
+
+    def background(self, shot, origin):
+        # The window's own colour shows in the 5-pixel margin left of the panel.
+        return shot.pixel(origin[0] + 2, origin[1] + 100)
+
+    def ink(self, shot, origin, rect):
+        """Client points inside rect whose colour is not the window's."""
+        bg = self.background(shot, origin)
+        x0, y0, w, h = rect
+        return [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+                if shot.pixel(origin[0] + x, origin[1] + y) != bg]
+
+    def button_text_columns(self, shot, origin):
+        """Client x of the columns inside the button that hold dark (text) pixels."""
+        x0, y0, w, h = BUTTON
+        cols = []
+        for x in range(x0 + 3, x0 + w - 3):
+            if any(brightness(shot.pixel(origin[0] + x, origin[1] + y)) < 96
+                   for y in range(y0 + 3, y0 + h - 3)):
+                cols.append(x)
+        return cols
+
+    def wait_exit_code(self, program, timeout=15):
+        code = program.wait_exit(timeout)
+        self.assertEqual(code, 0, f"exit status {code}; stderr: {program.stderr()!r}")
+
+
+def active_window(session):
+    out = session.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False)
+    m = re.search(r"window id # (0x[0-9a-f]+)", out)
+    return int(m.group(1), 16) if m else None
+
+
+def frame_and_client(session, wid):
+    """((outer x, y, w, h), (client x, y, w, h), extents)."""
+    cx, cy, cw, ch = client_geometry(session, wid)
+    left, right, top, bottom = frame_extents(session, wid)
+    return (cx - left, cy - top, cw + left + right, ch + top + bottom), (cx, cy, cw, ch), \
+        (left, right, top, bottom)
+
+
+def sleep_until(t0, seconds):
+    """Sleeps until `seconds` after the monotonic instant t0."""
+    delay = t0 + seconds - time.monotonic()
+    if delay > 0:
+        time.sleep(delay)
+
+
+__all__ = [name for name in dir() if not name.startswith("_")] + [
+    "AQUA", "YELLOW", "E2EError", "XSession", "wait_for"]

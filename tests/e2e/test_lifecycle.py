@@ -1,0 +1,116 @@
+"""How the program ends: closed through the window manager, after a start-up
+error shown in a message box, and without any display to show on."""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+from common import (APPLICATION_TITLE, BINARY, BUTTON, CORRUPT_TITLE_BINARY, TITLE_PICTURE,
+                    WINDOW_CAPTION, SessionTest, centre, frame_and_client, picture_file,
+                    seed_for_fortune, wait_for)
+from xsession import property_text
+
+
+def close_button(session, wid):
+    """The centre of openbox's close button, the rightmost in the title bar."""
+    outer, _, (left, right, top, bottom) = frame_and_client(session, wid)
+    return outer[0] + outer[2] - 1 - top // 2, outer[1] + top // 2
+
+
+class CloseFromTitleBar(SessionTest):
+    CASES = {
+        "close button click": "click",
+        "alt+F4": "keys",
+        "wmctrl -c": "wmctrl",
+    }
+
+    def close(self, program, how):
+        wid = program.window()
+        if how == "click":
+            self.x.click_at(*close_button(self.x, wid))
+        elif how == "keys":
+            self.wait_active(program)
+            self.x.key("alt+F4")
+        else:
+            self.x.run(["wmctrl", "-i", "-c", hex(wid)])
+
+    def test_closing_ends_with_exit_code_0(self):
+        for name, how in self.CASES.items():
+            with self.subTest(name):
+                program = self.start()
+                self.wait_for_picture(program, TITLE_PICTURE)
+                self.close(program, how)
+                self.wait_exit_code(program)
+
+    def test_closing_after_a_draw_ends_with_exit_code_0(self):
+        program = self.start(faketime=seed_for_fortune(6))
+        self.click(program, centre(BUTTON))
+        self.wait_for_picture(program, picture_file(6))
+        self.close(program, "click")
+        self.wait_exit_code(program)
+
+
+class StartupError(SessionTest):
+    def test_corrupt_title_picture_is_reported_in_a_message_box(self):
+        if not CORRUPT_TITLE_BINARY:
+            self.fail("POROMEA_CORRUPT_TITLE_BINARY is not set")
+        program = self.x.launch([CORRUPT_TITLE_BINARY])
+
+        def message_box():
+            if not program.alive():
+                self.fail(f"exited ({program.proc.returncode}) without a message box; "
+                          f"stderr: {program.stderr()!r}")
+            found = self.x.run(["xdotool", "search", "--onlyvisible", "--name",
+                                f"^{APPLICATION_TITLE}$"], check=False).split()
+            return int(found[0]) if found else None
+
+        box = wait_for(message_box, 30, 0.1, "a message box titled " + APPLICATION_TITLE)
+        self.assertEqual(property_text(self.x, box, "_NET_WM_NAME"), APPLICATION_TITLE)
+        self.assertEqual(program.managed_windows(), [box],
+                         "the message box should be the program's only window")
+        time.sleep(0.5)
+        self.shot_path("startup-error")  # for a person to read the message
+
+        self.x.run(["xdotool", "windowactivate", "--sync", str(box)])
+        self.x.key("Return")
+        self.wait_exit_code(program)
+
+
+def free_display_number():
+    """A display number with no server behind it."""
+    for n in range(999, 900, -1):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return n
+    raise AssertionError("no free display number")
+
+
+class NoDisplay(unittest.TestCase):
+    def test_without_a_display_one_line_on_stderr_and_exit_code_0(self):
+        if not BINARY or not os.access(BINARY, os.X_OK):
+            self.fail(f"POROMEA_BINARY does not name an executable: {BINARY!r}")
+        cases = {"DISPLAY unset": None, "DISPLAY unreachable": f":{free_display_number()}"}
+        for name, display in cases.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
+                runtime = os.path.join(tmp, "runtime")
+                os.mkdir(runtime, 0o700)
+                env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": tmp,
+                       "XDG_RUNTIME_DIR": runtime, "LANG": "C.UTF-8"}
+                if display:
+                    env["DISPLAY"] = display
+                res = subprocess.run([BINARY], env=env, cwd=tmp, capture_output=True,
+                                     timeout=60, stdin=subprocess.DEVNULL)
+                err = res.stderr.decode(errors="replace")
+                self.assertEqual(res.returncode, 0, f"exit status; stderr: {err!r}")
+                lines = err.splitlines()
+                self.assertEqual(len(lines), 1, f"stderr: {err!r}")
+                self.assertTrue(lines[0].strip(), f"stderr: {err!r}")
+                self.assertTrue(err.endswith("\n"), f"stderr: {err!r}")
+                cores = [f for f in os.listdir(tmp) if re.match(r"core(\.\d+)?$", f)]
+                self.assertEqual(cores, [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
