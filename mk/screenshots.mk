@@ -1,0 +1,11 @@
+# make screenshots: the window at start (out/start.png) and after the draw of
+# each fortune number (out/outcome-01.png .. outcome-12.png), taken in a
+# private Xvfb with openbox, the clock frozen at a second that draws each.
+SHOTS ?= out
+
+.PHONY: screenshots
+screenshots:
+	$(DEPS) build test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target poromea
+	PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/screenshots.py $(BUILD)/src/poromea $(SHOTS)
