@@ -1,0 +1,15 @@
+# make bench: start-up, memory, draw latency and idle cost of the program,
+# side by side with a floor program, in a private Xvfb with openbox.  Prints
+# the table and writes it, with a start-up profile, to bench/results/.
+BENCH_BUILD ?= build-bench
+BENCH_RUNS  ?= 10
+BENCH_PAINT_RUNS ?= 20
+BENCH_IDLE  ?= 10
+
+.PHONY: bench
+
+bench:
+	$(DEPS) build bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOROMEA_BENCH=ON -DPOROMEA_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target poromea poromea-floor poromea-probe
+	bench/run-bench --build $(BENCH_BUILD) --runs $(BENCH_RUNS) --paint-runs $(BENCH_PAINT_RUNS) --idle $(BENCH_IDLE)
