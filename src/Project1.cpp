@@ -1,0 +1,19 @@
+#include "Unit1.h"
+#include "application.h"
+#include "exceptions.h"
+
+#include <exception>
+
+int main(int, char *argv[])
+{
+    TApplication application(argv[0]);
+    try {
+        Application->Initialize();
+        Application->setTitle(QStringLiteral("ポロメア２００２"));
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const std::exception &) {
+        Application->HandleException();
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "Unit1.h"
+
+#include "controls.h"
+#include "crtrandom.h"
+#include "exceptions.h"
+#include "outcomes.h"
+#include "pictures.h"
+#include "texts.h"
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const QColor aqua(0, 255, 255);
+const QColor yellow(255, 255, 0);
+
+// The twelve picture controls, in creation order: each one's member, its
+// built-in picture and its tooltip (none for the bad-luck picture).
+struct PictureControl
+{
+    TImage *TForm1::*control;
+    const char *picture;
+    const char *hint;
+};
+
+const PictureControl pictureControls[] = {
+    {&TForm1::title, ":/assets/title.bmp", "楽しい、楽しい、猫のおみくじだよ～"},
+    {&TForm1::Image1, ":/assets/Image1.bmp", "まこちゃん♀(アメリカンショートヘアー)"},
+    {&TForm1::Image2, ":/assets/Image2.bmp", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)"},
+    {&TForm1::Image3, ":/assets/Image3.bmp", "ミック"},
+    {&TForm1::Image4, ":/assets/Image4.jpg", "ちび"},
+    {&TForm1::Image5, ":/assets/Image5.bmp", "父ちゃん"},
+    {&TForm1::Image6, ":/assets/Image6.bmp", "モルダー"},
+    {&TForm1::Image7, ":/assets/Image7.bmp", "スカリー"},
+    {&TForm1::Image8, ":/assets/Image8.bmp", nullptr},
+    {&TForm1::Image9, ":/assets/Image9.bmp", "ちゃば"},
+    {&TForm1::Image10, ":/assets/Image10.bmp", "父ちゃん"},
+    {&TForm1::Image11, ":/assets/Image11.bmp", "とらちゃん"},
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget *Owner)
+    : TForm(Owner)
+{
+    setCaption(QStringLiteral(" ポロメア　２００２"));
+    setClientSize(300, 331);
+    loadIcon(QStringLiteral(":/assets/icon.ico"));
+
+    // Later siblings lie above earlier ones.
+    Bevel1 = new TBevel(this);
+    Bevel1->setGeometry(5, 220, 290, 80);
+
+    label = new TLabel(this);
+    label->move(16, 229);
+    label->setFontHeight(13);
+
+    Panel1 = new TPanel(this);
+    Panel1->setGeometry(5, 5, 290, 210);
+    Panel1->setColor(aqua);
+
+    for (const PictureControl &entry : pictureControls) {
+        TImage *picture = new TImage(Panel1);
+        this->*entry.control = picture;
+        picture->setGeometry(5, 5, 280, 200);
+        picture->setPicture(loadPicture(QString::fromUtf8(entry.picture)));
+        if (entry.hint)
+            picture->setHint(QString::fromUtf8(entry.hint));
+        picture->setVisible(entry.control == &TForm1::title);
+    }
+
+    Button1 = new TButton(this);
+    Button1->setGeometry(104, 304, 95, 25);
+    Button1->setCaption(QStringLiteral("おみくじを引く"));
+    Button1->setFocus();
+
+    scaleToScreen();
+
+    connect(Button1, &TButton::OnClick, this, &TForm1::Button1Click);
+    connect(this, &TForm::OnCreate, this, &TForm1::FormCreate);
+    DoCreate();
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    drawn = 0;
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    if (drawn == 1) {
+        close();
+        return;
+    }
+    title->hide();
+    Button1->setCaption(QStringLiteral("閉じる"));
+    drawn = 1;
+    crtSrand(calendarSeconds());
+    Panel1->setColor(yellow);
+    const Outcome &outcome = outcomeFor(fortuneNumber(crtRand()));
+    fortunePicture(outcome.picture)->show();
+    if (outcome.ninePoint)
+        label->setFontSize(9);
+    label->setCaption(QString::fromUtf8(fortuneText(outcome.text)));
+}
+
+TImage *TForm1::fortunePicture(int number) const
+{
+    // pictureControls[0] is the title; the fortune pictures follow in order.
+    if (number < 1 || number > 11)
+        throw Exception(QStringLiteral("No picture %1").arg(number));
+    return this->*pictureControls[number].control;
+}

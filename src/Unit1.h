@@ -1,0 +1,54 @@
+#pragma once
+
+#include "form.h"
+
+class QObject;
+class TBevel;
+class TButton;
+class TImage;
+class TLabel;
+class TPanel;
+
+// The program's window: a panel of stacked pictures, a framed text area and
+// one button.  The first press of the button draws a fortune, the second
+// closes the window.
+class TForm1 : public TForm
+{
+    Q_OBJECT
+
+public: // the window's controls
+    TBevel *Bevel1;
+    TPanel *Panel1;
+    TImage *title;
+    TButton *Button1;
+    TLabel *label;
+    TImage *Image1;
+    TImage *Image2;
+    TImage *Image3;
+    TImage *Image4;
+    TImage *Image5;
+    TImage *Image6;
+    TImage *Image7;
+    TImage *Image8;
+    TImage *Image9;
+    TImage *Image10;
+    TImage *Image11;
+
+private:
+    int drawn = 0; // 1 once a fortune has been drawn
+
+public: // event handlers
+    void Button1Click(QObject *Sender);
+    void FormCreate(QObject *Sender);
+
+public:
+    // Builds the window and its controls, gives each picture control its
+    // picture (a picture that cannot be read throws Exception and no window
+    // is made), scales the window to the screen, then raises FormCreate.
+    explicit TForm1(QWidget *Owner = nullptr);
+
+private:
+    TImage *fortunePicture(int number) const;
+};
+
+extern TForm1 *Form1;

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+class QImage;
+
+// The controls a window is built from, on Qt widgets.  Positions and sizes
+// are in pixels of the parent's client area, as the window lays them out.
+
+// The screen's logical resolution in dots per inch (Xft.dpi on X11).
+int screenPixelsPerInch();
+
+// The design face at a pixel height: "ＭＳ Ｐゴシック" where installed, else
+// IPA P Gothic, which carries every Japanese character the window shows.
+QFont designFont(int pixelHeight);
+
+// The height of text in a font as the design face reports it: its em box.
+int textHeight(const QFont &font);
+
+// A lowered frame drawn around an area: an outline in the 3-D highlight
+// colour one pixel in from the top-left corner, then over it an outline in the
+// shadow colour one pixel short of the bottom-right corner.  No fill.
+class TBevel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TBevel(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A coloured area with a raised one-pixel edge that holds other controls.
+// It takes no keyboard focus.
+class TPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TPanel(QWidget *parent);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+// A picture drawn at its natural size from the control's top-left corner,
+// neither stretched nor centred; where the picture does not reach, nothing is
+// painted.  The control owns its picture.
+class TImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget *parent);
+
+    const QPixmap &picture() const { return m_picture; }
+    void setPicture(const QImage &image);
+
+    // The control's own tooltip: shown after the pointer rests on it, hidden
+    // 2.5 seconds later.
+    void setHint(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// One or more lines of plain text, top-left aligned, never wrapped: a line
+// feed starts a new line, tabs are expanded and every blank keeps its width.
+// The label fills its rectangle with the window's colour and sizes itself to
+// its text whenever the text or the font changes.
+class TLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget *parent);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption);
+
+    // The label's own font at a size in whole points on this screen.
+    void setFontSize(int points);
+    // The label's own font at a pixel height.
+    void setFontHeight(int pixels);
+
+    // The size the text takes; an empty caption measures as one blank.
+    QSize textExtent() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void autoSize();
+};
+
+// A push button.  OnClick is raised for a click, for Enter (on the key press
+// and on each repeat while it is held) and for Space (on its release).  An
+// exception that escapes a click handler is reported by the application and
+// goes no further.
+class TButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit TButton(QWidget *parent);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+
+signals:
+    void OnClick(QObject *sender);
+
+private:
+    void Click();
+};

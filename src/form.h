@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QCloseEvent;
+class QShowEvent;
+
+// A top-level window of fixed size.  The user cannot resize it by dragging
+// its border, yet it can be maximised where the window manager allows (the
+// controls stay where they are).  It carries a title bar with system menu,
+// minimise and maximise boxes, the desktop's button-face colour and the
+// design font scaled to the screen.  At its first showing it is centred on
+// the whole virtual desktop, frame included, before it is mapped.
+//
+// A derived window builds its controls at their designed positions, calls
+// scaleToScreen(), connects its handlers and raises DoCreate().
+class TForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget *owner = nullptr);
+    ~TForm() override;
+
+    // The client area, in pixels; the window keeps this size.
+    void setClientSize(int width, int height);
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    // The window icon, from a built-in icon file; throws Exception.
+    void loadIcon(const QString &resourcePath);
+    // The name the desktop shows for the window apart from its caption.
+    void setIconName(const QString &name);
+    QString iconName() const { return m_iconName; }
+
+    // The screen resolution the window was created for.
+    int PixelsPerInch() const { return m_pixelsPerInch; }
+
+signals:
+    void OnCreate(QObject *sender);
+
+protected:
+    // When the window font's text height differs from the designed 12
+    // pixels, scales the client area, every control's position and size, and
+    // the controls' own fonts by measured / 12.  Pictures keep their size.
+    void scaleToScreen();
+    void DoCreate() { emit OnCreate(this); }
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void keepSize();
+    void prepareNativeWindow();
+    void placeOnDesktop();
+
+    int m_pixelsPerInch;
+    QString m_iconName;
+    bool m_shown = false;
+};

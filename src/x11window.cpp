@@ -1,0 +1,147 @@
+#include "x11window.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QString>
+#include <QThread>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace X11 {
+namespace {
+
+struct FreeReply
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_connection_t *connection()
+{
+#if QT_CONFIG(xcb)
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection();
+#endif
+    return nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
+{
+    const ReplyPtr<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The window manager advertises what it supports in _NET_SUPPORTED on the
+// root window; a missing window manager advertises nothing.
+bool wmSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
+{
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == feature)
+            return true;
+    }
+    return false;
+}
+
+bool wmRunning(xcb_connection_t *c, xcb_window_t root)
+{
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4;
+}
+
+std::optional<QMargins> readFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
+{
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
+        return std::nullopt;
+    // Left, right, top, bottom.
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+} // namespace
+
+bool isAvailable()
+{
+    return connection() != nullptr;
+}
+
+void setIconName(QWidget *window, const QString &name)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const QByteArray utf8 = name.toUtf8();
+    const xcb_atom_t utf8String = atom(c, "UTF8_STRING");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_ICON_NAME"), utf8String, 8,
+                        uint32_t(utf8.size()), utf8.constData());
+    // Qt writes WM_NAME as UTF8_STRING as well; older desktops read this one.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, utf8String, 8,
+                        uint32_t(utf8.size()), utf8.constData());
+    xcb_flush(c);
+}
+
+std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return std::nullopt;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_window_t root = rootOf(c, id);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (!wmRunning(c, root))
+        return QMargins();
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!wmSupports(c, root, request))
+        return std::nullopt;
+
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+
+    // Qt reads the connection's events on its own thread, so the answer is
+    // polled for rather than waited on as a PropertyNotify.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (std::optional<QMargins> margins = readFrameExtents(c, id, extents))
+            return margins;
+        if (clock.elapsed() >= timeoutMs)
+            return std::nullopt;
+        QThread::msleep(5);
+    }
+}
+
+} // namespace X11

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMargins>
+
+#include <optional>
+
+class QString;
+class QWidget;
+
+// The few things the window needs from an X11 window manager that Qt does
+// not ask for.  Every function does nothing (or answers nothing) when the
+// application does not run on X11.
+namespace X11 {
+
+// Whether the application talks to an X server.
+bool isAvailable();
+
+// The name the desktop shows for the window apart from its caption, in the
+// taskbar or for the iconified window: _NET_WM_ICON_NAME and WM_ICON_NAME.
+void setIconName(QWidget *window, const QString &name);
+
+// Asks the window manager how thick the frame of this window will be
+// (_NET_REQUEST_FRAME_EXTENTS), before the window is mapped, and waits up to
+// timeoutMs for its answer in _NET_FRAME_EXTENTS.  Without a window manager
+// the answer is no frame; a window manager that does not answer within the
+// time gives no answer.
+std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs = 300);
+
+} // namespace X11
