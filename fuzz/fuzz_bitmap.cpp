@@ -1,0 +1,7 @@
+#include "fuzz_decoder.h"
+#include "pictures.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    return fuzzDecoder(&decodeBitmap, data, size, QImage::Format_RGB32);
+}

@@ -1,0 +1,24 @@
+# Fuzzing the picture decoders with libFuzzer (clang, ASan + UBSan).
+#
+#   make fuzz                    builds the targets in build-fuzz and runs
+#                                each for 60 s, failing on any finding
+#   make fuzz FUZZ_SECONDS=600   runs each for ten minutes instead
+#   make fuzz FUZZ_TARGETS=jpeg  runs only some of bitmap, jpeg, icon
+#
+# Each run starts from the built-in pictures; crashing inputs are written to
+# build-fuzz/artifacts and belong, once fixed, in tests/unit/tst_pictures.cpp.
+
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_TARGETS ?= bitmap jpeg icon
+
+.PHONY: fuzz fuzz-build
+
+fuzz-build:
+	$(DEPS) build fuzz
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+fuzz: fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
