@@ -10,6 +10,8 @@ class TestRandom : public QObject
     Q_OBJECT
 
 private slots:
+    // First, while nothing in this process has seeded the shared generator.
+    void unseededDrawsAsSeededWithOne();
     void firstValueOfSeedZero();
     void fortuneNumberOfSeed_data();
     void fortuneNumberOfSeed();
@@ -63,6 +65,14 @@ std::uint32_t otherClock()
 }
 
 } // namespace
+
+void TestRandom::unseededDrawsAsSeededWithOne()
+{
+    Random reference;
+    reference.seed(1);
+    QCOMPARE(crtRand(), reference.next());
+    QCOMPARE(crtRand(), reference.next());
+}
 
 void TestRandom::firstValueOfSeedZero()
 {
