@@ -1,11 +1,13 @@
 #include "Unit1.h"
 #include "application.h"
+#include "desktopintegration.h"
 #include "exceptions.h"
 
 #include <exception>
 
 int main(int, char *argv[])
 {
+    prepareDesktopIntegration();
     TApplication application(argv[0]);
     try {
         Application->Initialize();

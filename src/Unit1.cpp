@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "accessibility.h"
 #include "controls.h"
 #include "crtrandom.h"
 #include "exceptions.h"
@@ -75,6 +76,7 @@ TForm1::TForm1(QWidget *Owner)
     Button1->setFocus();
 
     scaleToScreen();
+    describeControls(*this);
 
     connect(Button1, &TButton::OnClick, this, &TForm1::Button1Click);
     connect(this, &TForm::OnCreate, this, &TForm1::FormCreate);

@@ -1,0 +1,16 @@
+#pragma once
+
+class TForm1;
+
+// Tells screen readers what each control of the window is.
+//
+// A fortune's luck rank is lettered on its picture and shown nowhere else,
+// so each fortune picture is an image named after the cat it shows (its
+// tooltip) and described by its rank; the bad-luck picture, which has no
+// tooltip, is named for its rank.  The title picture is named after the
+// program and described by its tooltip.  The label reads as its text and the
+// button as its caption, as they change; the panel and the text frame carry
+// names of their own.
+//
+// Call it once the controls exist, before the window is shown.
+void describeControls(TForm1 &form);

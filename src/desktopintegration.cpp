@@ -1,0 +1,24 @@
+#include "desktopintegration.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+// The build passes the id, the same one the installed files are named after.
+#ifndef POROMEA_APP_ID
+#error "POROMEA_APP_ID must name the desktop id"
+#endif
+
+QString desktopId()
+{
+    return QStringLiteral(POROMEA_APP_ID);
+}
+
+void prepareDesktopIntegration()
+{
+    QGuiApplication::setDesktopFileName(desktopId());
+
+    // Qt takes its platform from QT_QPA_PLATFORM; unset, it tries Wayland
+    // first in a Wayland session.  A list names the order to try in.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}

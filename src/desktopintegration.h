@@ -1,0 +1,20 @@
+#pragma once
+
+class QString;
+
+// The program's id on the desktop: the name of its desktop entry (without
+// ".desktop"), of its icon and of its AppStream metadata.
+QString desktopId();
+
+// Prepares the toolkit for the desktop the program runs on; call it before
+// the application object is made.
+//
+// - Names the desktop entry, so that a Wayland compositor or a dock matches
+//   the window to its entry and icon.
+// - Prefers an X server over Wayland.  The window centres itself on the
+//   desktop at its first showing, which only X lets a client do, so where
+//   both are reachable (a Wayland session with XWayland) the window goes to
+//   X; with no X server it falls back to Wayland and the compositor places
+//   it.  This is only a default for the toolkit: a platform the user names
+//   in QT_QPA_PLATFORM wins.
+void prepareDesktopIntegration();
