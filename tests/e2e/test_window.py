@@ -1,6 +1,7 @@
 """The window as the window manager and the screen see it: titles, icon,
 placement, the title picture in its border, fixed size and scaling."""
 
+import time
 import unittest
 
 from common import (APPLICATION_TITLE, AQUA, ASSETS, BEVEL_INSIDE, CLIENT_SIZE, PANEL,
@@ -84,7 +85,10 @@ class TitlePicture(SessionTest):
 
         def edge(points):
             colours = [shot.pixel(ox + x, oy + y) for x, y in points]
-            self.assertNotIn(AQUA, colours, "the panel's edge shows the panel colour")
+            aqua = [p for p, c in zip(points, colours) if c == AQUA]
+            if aqua:
+                self.fail_with_shot(f"the panel's edge shows the panel colour at {len(aqua)} "
+                                    f"points, first {aqua[:5]}")
             return sum(brightness(c) for c in colours) / len(colours)
 
         top_left = edge([(x, py) for x in range(px + 2, px + pw - 2)]
@@ -145,7 +149,7 @@ class FixedSize(SessionTest):
 
                 outer, client, extents = frame_and_client(self.x, wid)
                 drag(self.x, where(outer, client), delta, button, modifier)
-                self.x.run(["sleep", "0.5"])
+                time.sleep(0.5)
                 after = client_geometry(self.x, wid)
                 self.assertEqual(after[2:], CLIENT_SIZE,
                                  f"a drag on the {name} resized the window to {after}")
@@ -176,7 +180,7 @@ class FixedSize(SessionTest):
         self.assertGreater(ch, 900, "maximised height")
 
         self.x.move_pointer(cx + cw - 5, cy + ch - 5)
-        self.x.run(["sleep", "0.5"])
+        time.sleep(0.5)
         shot = self.x.screenshot()
         count, first = shot.crop(cx, cy, *CLIENT_SIZE).differences(before)
         if count:

@@ -175,12 +175,12 @@ class XSession:
     def start(self):
         read_fd, write_fd = os.pipe()
         try:
-            self._xvfb = subprocess.Popen(
-                [_tool("Xvfb"), "-displayfd", str(write_fd), "-screen", "0",
-                 f"{SCREEN_W}x{SCREEN_H}x24", "-noreset", "-nolisten", "tcp"],
-                pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
-                stdout=open(os.path.join(self.dir, "xvfb.log"), "wb"),
-                stderr=subprocess.STDOUT, env=self._base_env(), start_new_session=True)
+            with open(os.path.join(self.dir, "xvfb.log"), "wb") as log:
+                self._xvfb = subprocess.Popen(
+                    [_tool("Xvfb"), "-displayfd", str(write_fd), "-screen", "0",
+                     f"{SCREEN_W}x{SCREEN_H}x24", "-noreset", "-nolisten", "tcp"],
+                    pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=log,
+                    stderr=subprocess.STDOUT, env=self._base_env(), start_new_session=True)
         finally:
             os.close(write_fd)
         number = b""
@@ -196,11 +196,12 @@ class XSession:
                 number += chunk
         self.display = ":" + number.decode().strip()
 
-        self._wm = subprocess.Popen(
-            [_tool("openbox"), "--sm-disable"], stdin=subprocess.DEVNULL,
-            stdout=open(os.path.join(self.dir, "openbox.log"), "wb"),
-            stderr=subprocess.STDOUT, env=self.env(), start_new_session=True)
+        with open(os.path.join(self.dir, "openbox.log"), "wb") as log:
+            self._wm = subprocess.Popen(
+                [_tool("openbox"), "--sm-disable"], stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, env=self.env(), start_new_session=True)
         wait_for(self._wm_ready, 30, 0.1, "openbox to manage the display")
+        wait_for(self._manages_a_window, 60, 0, "openbox to frame a probe window")
 
     def _wm_ready(self):
         if self._wm.poll() is not None:
@@ -212,6 +213,29 @@ class XSession:
         # The check window names the manager once it is fully up.
         name = self.run(["xprop", "-id", m.group(1), "_NET_WM_NAME"], check=False)
         return "Openbox" in name
+
+    def _manages_a_window(self):
+        """Maps a probe window and waits for openbox to frame it: openbox names
+        itself on the root before it is ready, and a window mapped too early
+        may never be managed."""
+        probe = subprocess.Popen(["xev", "-geometry", "10x10+0+0"], env=self.env(),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline:
+                wins = self.run(["xdotool", "search", "--onlyvisible", "--name",
+                                 "^Event Tester$"], check=False).split()
+                if wins and frame_extents(self, wins[0]):
+                    return True
+                time.sleep(0.05)
+            return False
+        finally:
+            probe.kill()
+            probe.wait(10)
+            # Its window must be gone before a test looks at the screen.
+            wait_for(lambda: not self.run(["xdotool", "search", "--name", "^Event Tester$"],
+                                          check=False).split(), 10, 0.05, "the probe to go")
 
     def stop(self):
         for program in self._programs:
@@ -359,6 +383,9 @@ def faketime_env(epoch_seconds):
         "LD_PRELOAD": libfaketime(),
         "FAKETIME": stamp,  # no "@": an absolute time, frozen
         "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        # File times stay real, or the font cache would look stale and be
+        # rewritten for every program on the machine.
+        "NO_FAKE_STAT": "1",
         "TZ": "UTC",
     }
 
@@ -374,11 +401,12 @@ class Program:
         self.stdout_path = os.path.join(session.dir, f"program-{len(session._programs)}.out")
         self.stderr_path = os.path.join(session.dir, f"program-{len(session._programs)}.err")
         self.cwd = tempfile.mkdtemp(prefix="cwd-", dir=session.dir)
-        self.proc = subprocess.Popen(
-            argv, env=session.env(**extra), cwd=self.cwd, stdin=subprocess.DEVNULL,
-            stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"),
-            start_new_session=True)
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.proc = subprocess.Popen(
+                argv, env=session.env(**extra), cwd=self.cwd, stdin=subprocess.DEVNULL,
+                stdout=out, stderr=err, start_new_session=True)
         self.pid = self.proc.pid
+        self.faked = faketime is not None
         self._window = None
 
     # -- process ---------------------------------------------------------------
@@ -403,6 +431,13 @@ class Program:
             except ProcessLookupError:
                 pass
             self.proc.wait(10)
+        if self.faked:
+            # libfaketime leaves these behind when its process is killed.
+            for name in (f"faketime_shm_{self.pid}", f"sem.faketime_sem_{self.pid}"):
+                try:
+                    os.unlink(os.path.join("/dev/shm", name))
+                except OSError:
+                    pass
 
     def stderr(self):
         with open(self.stderr_path, "rb") as f:
@@ -489,7 +524,23 @@ def property_text(session, wid, name):
         return raw.decode("utf-8")
     if kind == "STRING":
         return raw.decode("latin-1")
+    if kind == "COMPOUND_TEXT":
+        # xprop converts compound text to the session's UTF-8 locale.
+        out = session.run(["xprop", "-id", str(wid), "-f", name, "8t", name], check=False)
+        m = re.match(rf'{re.escape(name)}\(COMPOUND_TEXT\) = "(.*)"$', out.strip(), re.S)
+        if m:
+            return _unescape(m.group(1))
     return f"<{kind}> {raw!r}"
+
+
+def _unescape(text):
+    """Undoes xprop's escaping of a quoted string."""
+    def one(m):
+        s = m.group(1)
+        if s[0] in "01234567":
+            return chr(int(s, 8))
+        return {"n": "\n", "t": "\t"}.get(s, s)
+    return re.sub(r"\\([0-7]{1,3}|.)", one, text)
 
 
 def property_cardinals(session, wid, name):
