@@ -15,28 +15,29 @@ namespace {
 const QColor aqua(0, 255, 255);
 const QColor yellow(255, 255, 0);
 
-// The twelve picture controls, in creation order: each one's member, its
-// built-in picture and its tooltip (none for the bad-luck picture).
+// The twelve picture controls, in creation order: each one's member and
+// name, its built-in picture and its tooltip (none for the bad-luck picture).
 struct PictureControl
 {
     TImage *TForm1::*control;
+    const char *name;
     const char *picture;
     const char *hint;
 };
 
 const PictureControl pictureControls[] = {
-    {&TForm1::title, ":/assets/title.bmp", "楽しい、楽しい、猫のおみくじだよ～"},
-    {&TForm1::Image1, ":/assets/Image1.bmp", "まこちゃん♀(アメリカンショートヘアー)"},
-    {&TForm1::Image2, ":/assets/Image2.bmp", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)"},
-    {&TForm1::Image3, ":/assets/Image3.bmp", "ミック"},
-    {&TForm1::Image4, ":/assets/Image4.jpg", "ちび"},
-    {&TForm1::Image5, ":/assets/Image5.bmp", "父ちゃん"},
-    {&TForm1::Image6, ":/assets/Image6.bmp", "モルダー"},
-    {&TForm1::Image7, ":/assets/Image7.bmp", "スカリー"},
-    {&TForm1::Image8, ":/assets/Image8.bmp", nullptr},
-    {&TForm1::Image9, ":/assets/Image9.bmp", "ちゃば"},
-    {&TForm1::Image10, ":/assets/Image10.bmp", "父ちゃん"},
-    {&TForm1::Image11, ":/assets/Image11.bmp", "とらちゃん"},
+    {&TForm1::title, "title", ":/assets/title.bmp", "楽しい、楽しい、猫のおみくじだよ～"},
+    {&TForm1::Image1, "Image1", ":/assets/Image1.bmp", "まこちゃん♀(アメリカンショートヘアー)"},
+    {&TForm1::Image2, "Image2", ":/assets/Image2.bmp", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)"},
+    {&TForm1::Image3, "Image3", ":/assets/Image3.bmp", "ミック"},
+    {&TForm1::Image4, "Image4", ":/assets/Image4.jpg", "ちび"},
+    {&TForm1::Image5, "Image5", ":/assets/Image5.bmp", "父ちゃん"},
+    {&TForm1::Image6, "Image6", ":/assets/Image6.bmp", "モルダー"},
+    {&TForm1::Image7, "Image7", ":/assets/Image7.bmp", "スカリー"},
+    {&TForm1::Image8, "Image8", ":/assets/Image8.bmp", nullptr},
+    {&TForm1::Image9, "Image9", ":/assets/Image9.bmp", "ちゃば"},
+    {&TForm1::Image10, "Image10", ":/assets/Image10.bmp", "父ちゃん"},
+    {&TForm1::Image11, "Image11", ":/assets/Image11.bmp", "とらちゃん"},
 };
 
 } // namespace
@@ -44,25 +45,30 @@ const PictureControl pictureControls[] = {
 TForm1::TForm1(QWidget *Owner)
     : TForm(Owner)
 {
+    setObjectName(QStringLiteral("Form1"));
     setCaption(QStringLiteral(" ポロメア　２００２"));
     setClientSize(300, 331);
     loadIcon(QStringLiteral(":/assets/icon.ico"));
 
     // Later siblings lie above earlier ones.
     Bevel1 = new TBevel(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(5, 220, 290, 80);
 
     label = new TLabel(this);
+    label->setObjectName(QStringLiteral("label"));
     label->move(16, 229);
     label->setFontHeight(13);
 
     Panel1 = new TPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(5, 5, 290, 210);
     Panel1->setColor(aqua);
 
     for (const PictureControl &entry : pictureControls) {
         TImage *picture = new TImage(Panel1);
         this->*entry.control = picture;
+        picture->setObjectName(QString::fromLatin1(entry.name));
         picture->setGeometry(5, 5, 280, 200);
         picture->setPicture(loadPicture(QString::fromUtf8(entry.picture)));
         if (entry.hint)
@@ -71,6 +77,7 @@ TForm1::TForm1(QWidget *Owner)
     }
 
     Button1 = new TButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(104, 304, 95, 25);
     Button1->setCaption(QStringLiteral("おみくじを引く"));
     Button1->setFocus();

@@ -90,7 +90,10 @@ void TForm::keepSize()
 {
     setBaseSize(size());
     setSizeIncrement(unreachableStep, unreachableStep);
-    if (QWindow *window = windowHandle()) {
+    // Qt hands the widget's increment to a native window created later only
+    // through the window itself; other platforms have no size increments.
+    QWindow *window = windowHandle();
+    if (window && X11::isAvailable()) {
         window->setBaseSize(size());
         window->setSizeIncrement(QSize(unreachableStep, unreachableStep));
     }

@@ -1,0 +1,208 @@
+#include "Unit1.h"
+#include "controls.h"
+#include "exceptions.h"
+#include "windowtest.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+
+// This test's built-in pictures are the program's, except that Image7.bmp
+// is not a bitmap at all.
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void errorBox_data();
+    void errorBox();
+    void errorsDuringTheLoop_data();
+    void errorsDuringTheLoop();
+    void unreadablePictureStopsStartUp();
+};
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("ポロメア２００２");
+
+struct ShownBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Records every message box that comes up and closes it with OK, as a user
+// would.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxWatcher::look);
+        m_timer.start(10);
+    }
+
+    QList<ShownBox> shown;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || m_closing == box)
+            return;
+        m_closing = box;
+        shown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        box->done(QMessageBox::Ok);
+    }
+
+    QTimer m_timer;
+    QPointer<QMessageBox> m_closing;
+};
+
+// An object whose event handler throws what it is told to.
+class Thrower : public QObject
+{
+public:
+    std::function<void()> toThrow;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User) {
+            toThrow();
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+void TestApplication::initTestCase()
+{
+    Application->setTitle(applicationTitle);
+}
+
+void TestApplication::errorBox_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ends in a letter")
+        << "Cannot load picture title.bmp: not a bitmap" << "Cannot load picture title.bmp: not a bitmap.";
+    QTest::newRow("ends in a full stop") << "Stopped." << "Stopped.";
+    QTest::newRow("ends in a blank") << "Stopped " << "Stopped ";
+    QTest::newRow("ends in an exclamation mark") << "Stop!" << "Stop!";
+    QTest::newRow("ends in a Japanese full stop") << QStringLiteral("読めません。") << QStringLiteral("読めません。.");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("markup stays text") << "<b>bold</b>" << "<b>bold</b>.";
+}
+
+void TestApplication::errorBox()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    const std::unique_ptr<QMessageBox> box(Application->createErrorBox(message));
+    QCOMPARE(box->windowTitle(), applicationTitle);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box->buttons().size(), 1);
+}
+
+void TestApplication::errorsDuringTheLoop_data()
+{
+    QTest::addColumn<bool>("fromClick");  // from a button's click handler, else from an event handler
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shown");   // the box's text, or null for no box
+
+    QTest::newRow("Exception from a click handler") << true << "Exception" << "Out of paint";
+    QTest::newRow("EAbort from a click handler") << true << "EAbort" << QString();
+    QTest::newRow("Exception from an event handler") << false << "Exception" << "Out of paint";
+    QTest::newRow("EAbort from an event handler") << false << "EAbort" << QString();
+    QTest::newRow("std::exception from an event handler") << false << "std" << "Out of paint";
+}
+
+void TestApplication::errorsDuringTheLoop()
+{
+    QFETCH(bool, fromClick);
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+
+    const std::function<void()> fail = [kind] {
+        if (kind == QLatin1String("EAbort"))
+            throw EAbort(QStringLiteral("Out of paint"));
+        if (kind == QLatin1String("std"))
+            throw std::runtime_error("Out of paint");
+        throw Exception(QStringLiteral("Out of paint"));
+    };
+
+    QWidget host;
+    TButton button(&host);
+    connect(&button, &TButton::OnClick, &button, [fail](QObject *) { fail(); });
+    Thrower thrower;
+    thrower.toThrow = fail;
+
+    BoxWatcher watcher;
+    QEventLoop loop;
+    bool loopWentOn = false;
+    QTimer::singleShot(0, &loop, [&] {
+        if (fromClick)
+            button.click();
+        else
+            QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        // Queued behind the failing event: runs only if the loop goes on.
+        QTimer::singleShot(50, &loop, [&] {
+            loopWentOn = true;
+            loop.quit();
+        });
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    QVERIFY(loopWentOn);
+    if (shown.isNull()) {
+        QCOMPARE(watcher.shown.size(), 0);
+        return;
+    }
+    QCOMPARE(watcher.shown.size(), 1);
+    const ShownBox &box = watcher.shown.first();
+    QCOMPARE(box.title, applicationTitle);
+    QCOMPARE(box.text, shown + QLatin1Char('.'));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestApplication::unreadablePictureStopsStartUp()
+{
+    BoxWatcher watcher;
+    bool thrown = false;
+    try {
+        Application->CreateForm(Form1);
+    } catch (const std::exception &) {
+        thrown = true;
+        // Start-up reports what stopped it.
+        Application->HandleException();
+    }
+    QVERIFY(thrown);
+    QCOMPARE(Form1, nullptr);
+    QCOMPARE(Application->MainForm(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->inherits("TForm1"), "a half-built window was left behind");
+
+    QCOMPARE(watcher.shown.size(), 1);
+    QCOMPARE(watcher.shown.first().title, applicationTitle);
+    QVERIFY2(watcher.shown.first().text.contains(QLatin1String("Image7.bmp")), qPrintable(watcher.shown.first().text));
+}
+
+POROMEA_WINDOW_TEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,366 @@
+#include "Unit1.h"
+#include "controls.h"
+#include "pictures.h"
+#include "windowtest.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QStyle>
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void clientAreaIsFixedButMaximisable();
+    void captionIconColoursAndFonts();
+    void controlGeometry_data();
+    void controlGeometry();
+    void laterControlsLieAbove();
+    void initialState();
+    void onlyTheButtonTakesFocus();
+    void tooltips_data();
+    void tooltips();
+    void tooltipsWakeUpAfterHalfASecond();
+    void picturesShownPixelForPixel_data();
+    void picturesShownPixelForPixel();
+    void bevelAndPanelEdges_data();
+    void bevelAndPanelEdges();
+    void labelKeepsEveryBlank_data();
+    void labelKeepsEveryBlank();
+    void labelBreaksAtLineFeedsOnly();
+    void labelShowsMarkupAsText();
+
+private:
+    QWidget *control(const QString &name) const;
+    QImage snapshot() const;
+
+    TForm1 *form = nullptr;
+};
+
+namespace {
+
+const QColor aqua(0, 255, 255);
+
+const char *const pictureNames[] = {"title", "Image1", "Image2", "Image3", "Image4", "Image5",
+                                    "Image6", "Image7", "Image8", "Image9", "Image10", "Image11"};
+
+QString resourceOf(const QString &name)
+{
+    return QStringLiteral(":/assets/%1.%2").arg(name, name == QLatin1String("Image4") ? "jpg" : "bmp");
+}
+
+} // namespace
+
+void TestWindow::init()
+{
+    form = new TForm1;
+}
+
+void TestWindow::cleanup()
+{
+    delete form;
+    form = nullptr;
+}
+
+QWidget *TestWindow::control(const QString &name) const
+{
+    QWidget *found = form->findChild<QWidget *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QImage TestWindow::snapshot() const
+{
+    return form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestWindow::clientAreaIsFixedButMaximisable()
+{
+    QCOMPARE(form->size(), QSize(300, 331));
+    // Dragging moves in steps of the size increment above the base size; a
+    // step larger than any screen keeps the size at the base.
+    QCOMPARE(form->baseSize(), QSize(300, 331));
+    QVERIFY(form->sizeIncrement().width() >= 16384);
+    QVERIFY(form->sizeIncrement().height() >= 16384);
+    // Equal minimum and maximum sizes would take the maximise box away.
+    QVERIFY(form->minimumSize() != form->maximumSize());
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    // Maximising leaves every control where it is.
+    const QRect buttonBefore = control("Button1")->geometry();
+    form->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCOMPARE(control("Button1")->geometry(), buttonBefore);
+}
+
+void TestWindow::captionIconColoursAndFonts()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral(" ポロメア\u3000２００２"));
+    QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(32, 32));
+    QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+
+    QCOMPARE(form->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(form->font().pixelSize(), 12);
+    QCOMPARE(form->Button1->font().pixelSize(), 12);
+    QCOMPARE(form->label->font().pixelSize(), 13);
+    // Whatever face stands in, it must be one that shows Japanese.
+    const QString face = QFontInfo(form->label->font()).family();
+    QVERIFY2(face == QLatin1String("ＭＳ Ｐゴシック") || face == QLatin1String("IPAPGothic"), qPrintable(face));
+    QVERIFY(QFontMetrics(form->label->font()).inFontUcs4(U'猫'));
+}
+
+void TestWindow::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("expected");
+
+    QTest::newRow("Bevel1") << "Bevel1" << "Form1" << QRect(5, 220, 290, 80);
+    QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(5, 5, 290, 210);
+    QTest::newRow("Button1") << "Button1" << "Form1" << QRect(104, 304, 95, 25);
+    for (const char *name : pictureNames)
+        QTest::newRow(name) << name << "Panel1" << QRect(5, 5, 280, 200);
+}
+
+void TestWindow::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, expected);
+    QWidget *widget = control(name);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), expected);
+}
+
+void TestWindow::laterControlsLieAbove()
+{
+    // A parent's children are listed bottom to top.
+    QStringList order;
+    for (QObject *child : form->children()) {
+        if (child->isWidgetType())
+            order << child->objectName();
+    }
+    QCOMPARE(order, (QStringList{"Bevel1", "label", "Panel1", "Button1"}));
+    QStringList pictures;
+    for (QObject *child : form->Panel1->children()) {
+        if (child->isWidgetType())
+            pictures << child->objectName();
+    }
+    QStringList expected;
+    for (const char *name : pictureNames)
+        expected << name;
+    QCOMPARE(pictures, expected);
+}
+
+void TestWindow::initialState()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    for (const char *name : pictureNames)
+        QCOMPARE(control(name)->isVisible(), QByteArray(name) == "title");
+    QCOMPARE(form->label->caption(), QString());
+    // An empty caption measures as one blank.
+    const QFontMetrics metrics(form->label->font());
+    QCOMPARE(form->label->geometry(), QRect(16, 229, metrics.horizontalAdvance(QLatin1Char(' ')), metrics.height()));
+    QCOMPARE(form->Button1->caption(), QStringLiteral("おみくじを引く"));
+    QCOMPARE(form->Panel1->color(), aqua);
+    QCOMPARE(QColor(snapshot().pixel(7, 7)).name(), aqua.name());
+}
+
+void TestWindow::onlyTheButtonTakesFocus()
+{
+    const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    for (QWidget *widget : controls) {
+        if (widget != form->Button1)
+            QVERIFY2(widget->focusPolicy() == Qt::NoFocus, qPrintable(widget->objectName()));
+    }
+    form->show();
+    QApplication::setActiveWindow(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+}
+
+void TestWindow::tooltips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("title") << "title" << QStringLiteral("楽しい、楽しい、猫のおみくじだよ～");
+    QTest::newRow("Image1") << "Image1" << QStringLiteral("まこちゃん♀(アメリカンショートヘアー)");
+    QTest::newRow("Image2") << "Image2" << QStringLiteral("ぽんた♂＆みるく♀(雑種とチンチラシルバー)");
+    QTest::newRow("Image3") << "Image3" << QStringLiteral("ミック");
+    QTest::newRow("Image4") << "Image4" << QStringLiteral("ちび");
+    QTest::newRow("Image5") << "Image5" << QStringLiteral("父ちゃん");
+    QTest::newRow("Image6") << "Image6" << QStringLiteral("モルダー");
+    QTest::newRow("Image7") << "Image7" << QStringLiteral("スカリー");
+    QTest::newRow("Image8 has none") << "Image8" << QString();
+    QTest::newRow("Image9") << "Image9" << QStringLiteral("ちゃば");
+    QTest::newRow("Image10") << "Image10" << QStringLiteral("父ちゃん");
+    QTest::newRow("Image11") << "Image11" << QStringLiteral("とらちゃん");
+    QTest::newRow("Bevel1 has none") << "Bevel1" << QString();
+    QTest::newRow("label has none") << "label" << QString();
+    QTest::newRow("Panel1 has none") << "Panel1" << QString();
+    QTest::newRow("Button1 has none") << "Button1" << QString();
+}
+
+void TestWindow::tooltips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tooltip);
+    QWidget *widget = control(name);
+    QCOMPARE(widget->toolTip(), tooltip);
+    if (!tooltip.isEmpty())
+        QCOMPARE(widget->toolTipDuration(), 2500);
+    QCOMPARE(form->toolTip(), QString());
+}
+
+void TestWindow::tooltipsWakeUpAfterHalfASecond()
+{
+    QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form->title), 500);
+}
+
+void TestWindow::picturesShownPixelForPixel_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : pictureNames)
+        QTest::newRow(name) << name;
+}
+
+void TestWindow::picturesShownPixelForPixel()
+{
+    QFETCH(QString, name);
+    auto *picture = qobject_cast<TImage *>(control(name));
+    QVERIFY(picture);
+    QCOMPARE(picture->picture().size(), QSize(280, 200));
+    QCOMPARE(picture->picture().devicePixelRatio(), 1.0);
+
+    const QImage expected = loadPicture(resourceOf(name)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture->picture().toImage().convertToFormat(QImage::Format_RGB32), expected);
+
+    // Shown alone, the picture covers its control from the top-left corner.
+    for (const char *other : pictureNames)
+        control(other)->setVisible(name == QLatin1String(other));
+    const QImage shown = snapshot().copy(QRect(10, 10, 280, 200));
+    QCOMPARE(shown, expected);
+}
+
+void TestWindow::bevelAndPanelEdges_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("role");  // QPalette::ColorRole, or -1 for aqua
+
+    const int background = QPalette::Window;
+    const int light = QPalette::Light;
+    const int dark = QPalette::Dark;
+    const int panel = -1;
+
+    // Bevel1 at (5, 220), 290 x 80: shadow outline over (0,0)-(288,78),
+    // highlight outline under it over (1,1)-(289,79).
+    QTest::newRow("bevel top-left corner") << QPoint(5, 220) << dark;
+    QTest::newRow("bevel second pixel in") << QPoint(6, 221) << light;
+    QTest::newRow("bevel top edge") << QPoint(150, 220) << dark;
+    QTest::newRow("bevel top edge, second row") << QPoint(150, 221) << light;
+    QTest::newRow("bevel top-right corner") << QPoint(294, 220) << background;
+    QTest::newRow("bevel right edge") << QPoint(294, 260) << light;
+    QTest::newRow("bevel right edge, one in") << QPoint(293, 260) << dark;
+    QTest::newRow("bevel bottom-right corner") << QPoint(294, 299) << light;
+    QTest::newRow("bevel bottom-left corner") << QPoint(5, 299) << background;
+    QTest::newRow("bevel bottom edge, one up") << QPoint(150, 298) << dark;
+    QTest::newRow("bevel inside, no fill") << QPoint(150, 260) << background;
+
+    // Panel1 at (5, 5), 290 x 210: light left and top, dark right and bottom.
+    QTest::newRow("panel top-left corner") << QPoint(5, 5) << light;
+    QTest::newRow("panel top edge end") << QPoint(293, 5) << light;
+    QTest::newRow("panel top-right corner") << QPoint(294, 5) << dark;
+    QTest::newRow("panel bottom-left corner") << QPoint(5, 214) << dark;
+    QTest::newRow("panel left edge") << QPoint(5, 100) << light;
+    QTest::newRow("panel inside the edge") << QPoint(6, 100) << panel;
+    QTest::newRow("panel border beside the picture") << QPoint(9, 100) << panel;
+    QTest::newRow("panel border below the picture") << QPoint(150, 213) << panel;
+}
+
+void TestWindow::bevelAndPanelEdges()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, role);
+    const QPalette &colours = form->palette();
+    // The edges can only be told apart where the colours differ.
+    QVERIFY(colours.color(QPalette::Light).rgb() != colours.color(QPalette::Window).rgb());
+    QVERIFY(colours.color(QPalette::Dark).rgb() != colours.color(QPalette::Window).rgb());
+    const QColor expected = role < 0 ? aqua : colours.color(QPalette::ColorRole(role));
+    QCOMPARE(QColor(snapshot().pixel(at)).name(), expected.name());
+}
+
+void TestWindow::labelKeepsEveryBlank_data()
+{
+    QTest::addColumn<QString>("blanks");
+
+    QTest::newRow("ideographic spaces") << QStringLiteral("\u3000\u3000\u3000");
+    QTest::newRow("spaces") << QStringLiteral("      ");
+    QTest::newRow("mixed, as in a credit line") << QStringLiteral("\u3000     \u3000  \u3000\u3000");
+}
+
+void TestWindow::labelKeepsEveryBlank()
+{
+    QFETCH(QString, blanks);
+    TLabel *label = form->label;
+    const QFontMetrics metrics(label->font());
+    const int blankWidth = metrics.horizontalAdvance(blanks);
+    QVERIFY(blankWidth > 0);
+
+    label->setCaption(blanks + QStringLiteral("猫"));
+    QVERIFY(qAbs(label->width() - metrics.horizontalAdvance(blanks + QStringLiteral("猫"))) <= 1);
+    const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor background = form->palette().color(QPalette::Window);
+    // Nothing is drawn over the blanks, and the character after them is.
+    int firstInk = -1;
+    for (int x = 0; x < drawn.width() && firstInk < 0; ++x) {
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (drawn.pixel(x, y) != background.rgb()) {
+                firstInk = x;
+                break;
+            }
+        }
+    }
+    QVERIFY2(firstInk >= blankWidth - 1, qPrintable(QStringLiteral("ink at %1, blanks %2").arg(firstInk).arg(blankWidth)));
+    QVERIFY(firstInk >= 0);
+}
+
+void TestWindow::labelBreaksAtLineFeedsOnly()
+{
+    TLabel *label = form->label;
+    const QFontMetrics metrics(label->font());
+    const QString longLine = QString(30, QChar(0x732B)); // 猫 x 30: wider than the window
+    label->setCaption(longLine);
+    QCOMPARE(label->height(), metrics.height());
+    QVERIFY(label->width() > form->width());
+    QCOMPARE(label->pos(), QPoint(16, 229));
+
+    label->setCaption(QStringLiteral("一\n\n\n\n五"));
+    QCOMPARE(label->height(), 5 * metrics.lineSpacing() - metrics.leading());
+    QVERIFY(label->width() < 3 * metrics.horizontalAdvance(QChar(0x4E00)));
+}
+
+void TestWindow::labelShowsMarkupAsText()
+{
+    TLabel *label = form->label;
+    const QString markup = QStringLiteral("<b>猫</b>");
+    label->setCaption(markup);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    // Drawn as text, the tags take their own width; taken as markup, only
+    // one bold character would show.
+    QVERIFY(qAbs(label->width() - QFontMetrics(label->font()).horizontalAdvance(markup)) <= 1);
+}
+
+POROMEA_WINDOW_TEST_MAIN(TestWindow)
+#include "tst_window.moc"
