@@ -90,6 +90,12 @@ TForm1::TForm1(QWidget *Owner)
     DoCreate();
 }
 
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
 void TForm1::FormCreate(QObject *)
 {
     drawn = 0;

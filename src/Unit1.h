@@ -46,6 +46,7 @@ public:
     // picture (a picture that cannot be read throws Exception and no window
     // is made), scales the window to the screen, then raises FormCreate.
     explicit TForm1(QWidget *Owner = nullptr);
+    ~TForm1() override;
 
 private:
     TImage *fortunePicture(int number) const;
