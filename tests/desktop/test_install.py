@@ -1,0 +1,287 @@
+"""The install as a desktop sees it.
+
+Each class stages `cmake --install` of the build into a temporary DESTDIR,
+with a prefix other than the one the build was configured for, and looks at
+what landed there:
+
+  StagedInstall  every file in its place under the prefix and nothing else;
+                 the entry starts the installed program; the entry, the icon
+                 and the metadata find each other by the program's id
+  Validators     desktop-file-validate and appstreamcli on the installed files
+  Icons          the icons' sizes and pixels: 32 x 32 is the window's own icon,
+                 the larger ones and the scalable one are the large drawing,
+                 which looks the same on a desktop without its font
+
+Usage: test_install.py [CLASS...]; the build, the sources and the id come
+from POROMEA_BUILD_DIR, POROMEA_SOURCE_DIR and POROMEA_APP_ID.
+"""
+
+import configparser
+import hashlib
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
+BUILD_DIR = os.environ.get("POROMEA_BUILD_DIR")
+APP_ID = os.environ.get("POROMEA_APP_ID")
+
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+from xsession import decode_rgba  # noqa: E402  (ImageMagick, independent of the program)
+
+# Not the configured prefix: every destination must follow the one given at
+# install time.
+PREFIX = "/opt/poromea-staged"
+HICOLOR_SIZES = (32, 48, 128, 256)
+
+
+def expected_files():
+    files = {
+        "bin/poromea",
+        f"share/applications/{APP_ID}.desktop",
+        f"share/metainfo/{APP_ID}.metainfo.xml",
+        f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+        "share/doc/poromea/LICENSE",
+    }
+    files |= {f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in HICOLOR_SIZES}
+    return files
+
+
+class Staged(unittest.TestCase):
+    """Installs once for the class into DESTDIR/PREFIX."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not BUILD_DIR or not APP_ID:
+            raise unittest.SkipTest("POROMEA_BUILD_DIR and POROMEA_APP_ID must be set")
+        cls.destdir = tempfile.mkdtemp(prefix="poromea-stage-")
+        env = dict(os.environ, DESTDIR=cls.destdir)
+        res = subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", PREFIX],
+                             env=env, capture_output=True, text=True, timeout=120)
+        if res.returncode != 0:
+            shutil.rmtree(cls.destdir, ignore_errors=True)
+            raise AssertionError(f"cmake --install failed:\n{res.stdout}\n{res.stderr}")
+        cls.root = cls.destdir + PREFIX
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.destdir, ignore_errors=True)
+
+    def installed(self, relative):
+        return os.path.join(self.root, relative)
+
+    def entry(self):
+        parser = configparser.ConfigParser(interpolation=None, strict=True)
+        parser.optionxform = str  # keys are case-sensitive
+        parser.read(self.installed(f"share/applications/{APP_ID}.desktop"), encoding="utf-8")
+        return parser["Desktop Entry"]
+
+    def metainfo(self):
+        return ET.parse(self.installed(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
+
+
+class StagedInstall(Staged):
+
+    def test_every_file_under_the_prefix_and_nothing_else(self):
+        found = set()
+        for top, _, names in os.walk(self.destdir):
+            for name in names:
+                found.add(os.path.relpath(os.path.join(top, name), self.destdir))
+        want = {os.path.join(PREFIX.lstrip("/"), f) for f in expected_files()}
+        self.assertEqual(sorted(found - want), [], "installed but not expected")
+        self.assertEqual(sorted(want - found), [], "expected but not installed")
+
+    def test_program_is_an_executable_that_needs_no_run_path(self):
+        path = self.installed("bin/poromea")
+        self.assertTrue(os.access(path, os.X_OK), f"{path} is not executable")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(4), b"\x7fELF")
+        dynamic = subprocess.run(["readelf", "-d", path], capture_output=True, text=True,
+                                 check=True).stdout
+        self.assertNotIn("RUNPATH", dynamic)
+        self.assertNotIn("RPATH", dynamic)
+
+    def test_entry_starts_the_installed_program(self):
+        entry = self.entry()
+        for key in ("Exec", "TryExec"):
+            with self.subTest(key):
+                self.assertEqual(entry[key], f"{PREFIX}/bin/poromea")
+        self.assertEqual(entry["Type"], "Application")
+        self.assertEqual(entry["Terminal"], "false")
+
+    def test_entry_names_the_program_in_japanese(self):
+        entry = self.entry()
+        self.assertEqual(entry["Name"], "ポロメア２００２")
+        for key in ("GenericName[ja]", "Comment[ja]", "Keywords[ja]"):
+            with self.subTest(key):
+                self.assertTrue(any("\u3040" <= c <= "\u9fff" for c in entry[key]),
+                                f"{key}={entry[key]!r} holds no Japanese")
+        self.assertTrue({"Game", "Amusement"} <= set(entry["Categories"].split(";")))
+
+    def test_entry_icon_is_installed_at_every_size(self):
+        icon = self.entry()["Icon"]
+        self.assertEqual(icon, APP_ID)
+        for size in HICOLOR_SIZES:
+            with self.subTest(size=size):
+                self.assertTrue(os.path.isfile(self.installed(
+                    f"share/icons/hicolor/{size}x{size}/apps/{icon}.png")))
+        self.assertTrue(os.path.isfile(self.installed(
+            f"share/icons/hicolor/scalable/apps/{icon}.svg")))
+
+    def test_metainfo_points_at_the_installed_entry_and_program(self):
+        root = self.metainfo()
+        self.assertEqual(root.get("type"), "desktop-application")
+        self.assertEqual(root.findtext("id"), APP_ID)
+        launchable = root.find("launchable")
+        self.assertEqual(launchable.get("type"), "desktop-id")
+        self.assertTrue(os.path.isfile(self.installed(f"share/applications/{launchable.text}")),
+                        f"launchable {launchable.text} is not installed")
+        binary = root.findtext("provides/binary")
+        self.assertTrue(os.access(self.installed(f"bin/{binary}"), os.X_OK))
+
+    def test_metainfo_release_is_the_project_version(self):
+        with open(os.path.join(BUILD_DIR, "CMakeCache.txt"), encoding="utf-8") as f:
+            version = next(line.split("=", 1)[1].strip() for line in f
+                           if line.startswith("CMAKE_PROJECT_VERSION:"))
+        releases = [r.get("version") for r in self.metainfo().iter("release")]
+        self.assertEqual(releases[0], version)
+
+    def test_metainfo_screenshot_is_committed_at_its_address(self):
+        image = self.metainfo().find("screenshots/screenshot/image")
+        url = image.text.strip()
+        marker = "/main/"
+        self.assertTrue(url.startswith("https://"), url)
+        self.assertIn(marker, url)
+        path = os.path.join(SOURCE_DIR, url.split(marker, 1)[1])
+        self.assertTrue(os.path.isfile(path), f"{url} names {path}, which is not in the tree")
+        self.assertEqual(png_header(path)[:2], (int(image.get("width")), int(image.get("height"))))
+
+    def test_license_named_in_metainfo_is_installed(self):
+        self.assertEqual(self.metainfo().findtext("project_license"), "MIT")
+        with open(self.installed("share/doc/poromea/LICENSE"), encoding="utf-8") as f:
+            self.assertEqual(f.readline().strip(), "MIT License")
+
+
+class Validators(Staged):
+
+    def run_tool(self, argv):
+        res = subprocess.run(argv, capture_output=True, text=True, timeout=60)
+        return res.returncode, (res.stdout + res.stderr).strip()
+
+    def test_desktop_file_validate_finds_nothing(self):
+        code, out = self.run_tool(["desktop-file-validate",
+                                   self.installed(f"share/applications/{APP_ID}.desktop")])
+        self.assertEqual((code, out), (0, ""))
+
+    def test_appstreamcli_validates_the_metainfo(self):
+        code, out = self.run_tool(["appstreamcli", "validate", "--no-net", "--strict",
+                                   self.installed(f"share/metainfo/{APP_ID}.metainfo.xml")])
+        self.assertEqual(code, 0, out)
+
+    def test_appstreamcli_validates_the_installed_tree(self):
+        # The tree check also finds the desktop entry the metadata launches.
+        code, out = self.run_tool(["appstreamcli", "validate-tree", "--no-net", "--strict",
+                                   self.root])
+        self.assertEqual(code, 0, out)
+        self.assertIn(f"{APP_ID}.metainfo.xml", out)
+
+
+def png_header(path):
+    """(width, height, colour type) from a PNG's IHDR."""
+    with open(path, "rb") as f:
+        head = f.read(33)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise AssertionError(f"{path} is not a PNG")
+    width, height, _depth, colour = struct.unpack(">IIBB", head[16:26])
+    return width, height, colour
+
+
+def render_without_fonts(svg, size, out):
+    """Renders an SVG with rsvg-convert on a system with no fonts at all."""
+    conf = os.path.join(os.path.dirname(out), "no-fonts.conf")
+    with open(conf, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0"?>\n<fontconfig></fontconfig>\n')
+    env = dict(os.environ, FONTCONFIG_FILE=conf)
+    subprocess.run(["rsvg-convert", f"--width={size}", f"--height={size}", "--format=png",
+                    f"--output={out}", svg], env=env, check=True, timeout=60)
+    return out
+
+
+def largest_difference(a, b):
+    """Largest channel difference between two RGBA rasters of equal size."""
+    return max((abs(x - y) for x, y in zip(a, b)), default=0)
+
+
+class Icons(Staged):
+
+    def icon(self, size):
+        return self.installed(f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")
+
+    def test_each_png_has_its_directory_size_and_alpha(self):
+        for size in HICOLOR_SIZES:
+            with self.subTest(size=size):
+                width, height, colour = png_header(self.icon(size))
+                self.assertEqual((width, height), (size, size))
+                self.assertIn(colour, (4, 6), "no alpha channel")
+
+    def test_each_png_is_an_opaque_tile_with_clear_corners(self):
+        # The tile's rounded corners leave at most a trace of coverage in the
+        # corner pixel at small sizes; a flattened icon would be opaque there.
+        for size in HICOLOR_SIZES:
+            with self.subTest(size=size):
+                w, h, rgba = decode_rgba(self.icon(size))
+                for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+                    self.assertLessEqual(rgba[(y * w + x) * 4 + 3], 32, f"corner {(x, y)}")
+                self.assertEqual(rgba[(h // 2 * w + w // 2) * 4 + 3], 255, "centre")
+
+    def test_32_is_the_windows_icon_pixel_for_pixel(self):
+        w, h, want = decode_rgba(os.path.join(SOURCE_DIR, "assets", "icon.ico"))
+        gw, gh, got = decode_rgba(self.icon(32))
+        self.assertEqual((gw, gh), (w, h))
+        wrong = []
+        for i in range(0, len(want), 4):
+            a, b = want[i:i + 4], got[i:i + 4]
+            # Where the icon is transparent its colour does not matter.
+            if a[3] != b[3] or (a[3] and a[:3] != b[:3]):
+                wrong.append(((i // 4) % w, (i // 4) // w, tuple(a), tuple(b)))
+        self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ from assets/icon.ico")
+
+    def test_scalable_icon_looks_the_same_without_fonts(self):
+        # The large drawing letters 猫 in a font the desktop may not have; the
+        # installed SVG carries the outlines instead.
+        with tempfile.TemporaryDirectory() as tmp:
+            svg = self.installed(f"share/icons/hicolor/scalable/apps/{APP_ID}.svg")
+            with open(svg, encoding="utf-8") as f:
+                self.assertNotIn("<text", f.read())
+            for size in HICOLOR_SIZES[1:]:
+                with self.subTest(size=size):
+                    out = render_without_fonts(svg, size, os.path.join(tmp, f"{size}.png"))
+                    _, _, rendered = decode_rgba(out)
+                    _, _, committed = decode_rgba(self.icon(size))
+                    self.assertLessEqual(largest_difference(rendered, committed), 2)
+
+    def test_large_icon_shows_the_yellow_kanji(self):
+        w, h, rgba = decode_rgba(self.icon(256))
+        yellow = sum(1 for i in range(0, len(rgba), 4)
+                     if rgba[i] > 200 and rgba[i + 1] > 170 and rgba[i + 2] < 120 and rgba[i + 3])
+        self.assertGreater(yellow, w * h // 10, "the 猫 is missing or faint")
+
+    def test_icons_are_made_from_the_current_drawing(self):
+        drawing = os.path.join(SOURCE_DIR, "assets", "src", "icon-large.svg")
+        with open(drawing, "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        with open(os.path.join(SOURCE_DIR, "assets", "desktop", "source.sha256"),
+                  encoding="ascii") as f:
+            recorded = f.read().split()[0]
+        self.assertEqual(recorded, digest,
+                         "assets/src/icon-large.svg changed: run make desktop-icons")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,254 @@
+// What a screen reader learns about the window through Qt's accessibility
+// interfaces: each control's name, description and role, and after a draw the
+// picture, text and caption that show.
+
+#include "Unit1.h"
+#include "application.h"
+#include "controls.h"
+#include "crtrandom.h"
+#include "outcomes.h"
+#include "texts.h"
+
+#include <QAccessible>
+#include <QAccessibleImageInterface>
+#include <QtTest>
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void picturesAreImagesOfTheirPicture_data();
+    void picturesAreImagesOfTheirPicture();
+    void drawReadsAsPictureRankAndText_data();
+    void drawReadsAsPictureRankAndText();
+    void onlyTheEmptyLabelIsUnnamed();
+
+private:
+    QWidget *control(const QString &name) const;
+    void drawFortune(int number);
+
+    TForm1 *form = nullptr;
+};
+
+Q_DECLARE_METATYPE(QAccessible::Role)
+
+namespace {
+
+std::uint32_t frozenSecond = 0;
+
+std::uint32_t frozenClock()
+{
+    return frozenSecond;
+}
+
+// The first second from 2002 on whose draw is the fortune number.
+std::uint32_t secondDrawing(int number)
+{
+    for (std::uint32_t s = 1009843200u;; ++s) {
+        Random random;
+        random.seed(s);
+        if (fortuneNumber(random.next()) == number)
+            return s;
+    }
+}
+
+QAccessibleInterface *accessibleOf(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        qFatal("no accessible interface for %s", widget->metaObject()->className());
+    return iface;
+}
+
+// Every accessible object below the root, depth first.
+void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &into)
+{
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        into.append(child);
+        collect(child, into);
+    }
+}
+
+} // namespace
+
+QWidget *TestAccessibility::control(const QString &name) const
+{
+    const QHash<QString, QWidget *> controls = {
+        {"title", form->title},   {"Image1", form->Image1},   {"Image2", form->Image2},
+        {"Image3", form->Image3}, {"Image4", form->Image4},   {"Image5", form->Image5},
+        {"Image6", form->Image6}, {"Image7", form->Image7},   {"Image8", form->Image8},
+        {"Image9", form->Image9}, {"Image10", form->Image10}, {"Image11", form->Image11},
+        {"Panel1", form->Panel1}, {"Bevel1", form->Bevel1},   {"label", form->label},
+        {"Button1", form->Button1},
+    };
+    QWidget *widget = controls.value(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+void TestAccessibility::init()
+{
+    form = new TForm1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void TestAccessibility::cleanup()
+{
+    delete form;
+    form = nullptr;
+    setCalendarClock(nullptr);
+}
+
+void TestAccessibility::drawFortune(int number)
+{
+    frozenSecond = secondDrawing(number);
+    setCalendarClock(frozenClock);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+}
+
+void TestAccessibility::controls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QAccessible::Role>("role");
+
+    const auto image = QAccessible::Graphic;
+    QTest::newRow("title: the program, described by its tooltip")
+        << "title" << "ポロメア２００２" << "楽しい、楽しい、猫のおみくじだよ～" << image;
+    QTest::newRow("Image1: cat and 爆吉")
+        << "Image1" << "まこちゃん♀(アメリカンショートヘアー)" << "爆吉" << image;
+    QTest::newRow("Image2: two cats and ラブ大吉")
+        << "Image2" << "ぽんた♂＆みるく♀(雑種とチンチラシルバー)" << "ラブ大吉" << image;
+    QTest::newRow("Image3: cat and 爆吉") << "Image3" << "ミック" << "爆吉" << image;
+    QTest::newRow("Image4: cat and 中吉") << "Image4" << "ちび" << "中吉" << image;
+    QTest::newRow("Image5: cat and 吉") << "Image5" << "父ちゃん" << "吉" << image;
+    QTest::newRow("Image6: cat and 大吉") << "Image6" << "モルダー" << "大吉" << image;
+    QTest::newRow("Image7: cat and 寿吉") << "Image7" << "スカリー" << "寿吉" << image;
+    QTest::newRow("Image8: no tooltip, named for its rank 凶") << "Image8" << "凶" << "凶" << image;
+    QTest::newRow("Image9: cat and 吉") << "Image9" << "ちゃば" << "吉" << image;
+    QTest::newRow("Image10: same cat as Image5, 大吉") << "Image10" << "父ちゃん" << "大吉" << image;
+    QTest::newRow("Image11: cat and 超吉") << "Image11" << "とらちゃん" << "超吉" << image;
+    QTest::newRow("Panel1: the pane of pictures") << "Panel1" << "おみくじの絵" << "" << QAccessible::Pane;
+    QTest::newRow("Bevel1: the frame of the text") << "Bevel1" << "おみくじの文の枠" << "" << QAccessible::Client;
+    QTest::newRow("label: empty before the draw, described")
+        << "label" << "" << "おみくじの文" << QAccessible::StaticText;
+    QTest::newRow("Button1: its caption") << "Button1" << "おみくじを引く" << "" << QAccessible::Button;
+}
+
+void TestAccessibility::controls()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QAccessible::Role, role);
+
+    QAccessibleInterface *iface = accessibleOf(this->control(control));
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QCOMPARE(iface->role(), role);
+}
+
+void TestAccessibility::picturesAreImagesOfTheirPicture_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("title (24-bit bitmap)") << "title";
+    QTest::newRow("Image4 (JPEG)") << "Image4";
+    QTest::newRow("Image8 (the bad-luck picture)") << "Image8";
+}
+
+void TestAccessibility::picturesAreImagesOfTheirPicture()
+{
+    QFETCH(QString, control);
+    QAccessibleInterface *iface = accessibleOf(this->control(control));
+    QAccessibleImageInterface *image = iface->imageInterface();
+    QVERIFY(image);
+    QCOMPARE(image->imageSize(), QSize(280, 200));
+    QCOMPARE(image->imageDescription(), iface->text(QAccessible::Description));
+    QCOMPARE(image->imagePosition(), iface->rect().topLeft());
+}
+
+void TestAccessibility::drawReadsAsPictureRankAndText_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("rank");
+    QTest::addColumn<int>("text");
+
+    QTest::newRow("1: まこちゃん, 爆吉, T1") << 1 << "まこちゃん♀(アメリカンショートヘアー)" << "爆吉" << 1;
+    QTest::newRow("2: ぽんた＆みるく, ラブ大吉, T2") << 2 << "ぽんた♂＆みるく♀(雑種とチンチラシルバー)" << "ラブ大吉" << 2;
+    QTest::newRow("3: ミック, 爆吉, T3") << 3 << "ミック" << "爆吉" << 3;
+    QTest::newRow("4: ちび, 中吉, T4") << 4 << "ちび" << "中吉" << 4;
+    QTest::newRow("5: 父ちゃん, 吉, T5") << 5 << "父ちゃん" << "吉" << 5;
+    QTest::newRow("6: モルダー, 大吉, T6") << 6 << "モルダー" << "大吉" << 6;
+    QTest::newRow("7: スカリー, 寿吉, T7") << 7 << "スカリー" << "寿吉" << 7;
+    QTest::newRow("8: bad luck 凶, T11") << 8 << "凶" << "凶" << 11;
+    QTest::newRow("9: ちゃば, 吉, T8") << 9 << "ちゃば" << "吉" << 8;
+    QTest::newRow("10: 父ちゃん, 大吉, T9") << 10 << "父ちゃん" << "大吉" << 9;
+    QTest::newRow("11: とらちゃん, 超吉, T10") << 11 << "とらちゃん" << "超吉" << 10;
+    QTest::newRow("12: bad luck 凶 again, T11") << 12 << "凶" << "凶" << 11;
+}
+
+void TestAccessibility::drawReadsAsPictureRankAndText()
+{
+    QFETCH(int, number);
+    QFETCH(QString, picture);
+    QFETCH(QString, rank);
+    QFETCH(int, text);
+
+    drawFortune(number);
+
+    // What shows in the pane is the one picture a screen reader reads.
+    QAccessibleInterface *pane = accessibleOf(form->Panel1);
+    QList<QAccessibleInterface *> shown;
+    for (int i = 0; i < pane->childCount(); ++i) {
+        if (!pane->child(i)->state().invisible)
+            shown.append(pane->child(i));
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0]->role(), QAccessible::Graphic);
+    QCOMPARE(shown[0]->text(QAccessible::Name), picture);
+    QCOMPARE(shown[0]->text(QAccessible::Description), rank);
+
+    // The label reads as the fortune's text, every line and blank of it.
+    QAccessibleInterface *label = accessibleOf(form->label);
+    QCOMPARE(label->text(QAccessible::Name), QString::fromUtf8(fortuneText(text)));
+    QCOMPARE(accessibleOf(form->Button1)->text(QAccessible::Name), QStringLiteral("閉じる"));
+}
+
+void TestAccessibility::onlyTheEmptyLabelIsUnnamed()
+{
+    auto unnamed = [this] {
+        QList<QAccessibleInterface *> all;
+        collect(accessibleOf(form), all);
+        QStringList names;
+        for (QAccessibleInterface *iface : all) {
+            if (iface->text(QAccessible::Name).isEmpty())
+                names.append(QString::fromLatin1(iface->object()->metaObject()->className()));
+        }
+        return names;
+    };
+    QCOMPARE(unnamed(), QStringList{QStringLiteral("TLabel")});
+    drawFortune(3);
+    QCOMPARE(unnamed(), QStringList{});
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argv[0]);
+    application.Initialize();
+    TestAccessibility test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"
