@@ -35,7 +35,7 @@ def shoot(session, binary, path, fortune=None):
 
 
 def main():
-    binary, outdir = sys.argv[1], sys.argv[2]
+    binary, outdir = os.path.abspath(sys.argv[1]), sys.argv[2]
     os.makedirs(outdir, exist_ok=True)
     with XSession(name="screenshots") as session:
         shoot(session, binary, os.path.join(outdir, "start.png"))

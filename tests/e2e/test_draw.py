@@ -126,6 +126,9 @@ class Keyboard(SessionTest):
         self.x.xdotool("keydown", "space")
         try:
             time.sleep(0.8)  # past the repeat delay
+            if not program.alive():
+                self.fail(f"the program ended ({program.proc.returncode}) while Space was "
+                          "held down: the key's repeats pressed the button")
             shot = self.x.screenshot()
             count, first = picture_mismatch(shot, origin, TITLE_PICTURE)
             if count:

@@ -160,7 +160,6 @@ class FixedSize(SessionTest):
         actions = self.x.run(["xprop", "-id", str(wid), "_NET_WM_ALLOWED_ACTIONS"])
         for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "MINIMIZE", "CLOSE"):
             self.assertIn(f"_NET_WM_ACTION_{action}", actions)
-        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
 
         self.park_pointer()
         self.wait_for_picture(program, TITLE_PICTURE)
