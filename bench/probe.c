@@ -25,6 +25,12 @@
  *   --poll-us US     pause between two reads of the pixels (500)
  *   --timeout S      give up after this many seconds in any wait (30)
  *   --term-wait S    after SIGTERM, how long to wait for the program (5)
+ *   --verbose        describe each read of the pixels on standard error
+ *   --before-press CMD, --after-draw CMD
+ *                    in session mode, shell commands run just before the
+ *                    drawing press and once the fortune shows, with the
+ *                    program's process id in $PROBE_PID (to start and stop
+ *                    a profiler's collection around the draw)
  *
  * The results go to standard output as key=value lines; times are in
  * milliseconds, memory in KiB.  Exit status 0 when every wait succeeded.
@@ -68,10 +74,12 @@ static struct options {
     const char *title;
     const char *fortunes[MAX_FORTUNES];
     int fortune_count;
+    int verbose;
+    const char *before_press, *after_draw;
     double idle_s, settle_ms, timeout_s, term_wait_s;
     long poll_us;
     char **command;
-} opt = { "paint", NULL, { NULL }, 0, 10.0, 500.0, 30.0, 5.0, 500, NULL };
+} opt = { "paint", NULL, { NULL }, 0, 0, NULL, NULL, 10.0, 500.0, 30.0, 5.0, 500, NULL };
 
 static Display *dpy;
 static Window root;
@@ -452,6 +460,7 @@ static int shows_anything(const struct shot *s)
 }
 
 static long reads;         /* reads of the pixels in the last wait */
+static double t_origin;    /* when the program was started */
 static double last_miss;   /* when the last read that did not pass was made */
 
 /* Reads the window until check() accepts it; returns the time it did. */
@@ -466,6 +475,14 @@ static double wait_for_pixels(Window w, int (*check)(const struct shot *), int *
         if (grab(w, &s)) {
             int r = check(&s);
             double t = s.t;
+            if (opt.verbose && s.w >= WIN_W && s.h >= WIN_H)
+                fprintf(stderr, "probe: %.2f ms: %s title-mismatch=%d/1000 aqua=%d yellow=%d button-dark=%d label-dark=%d\n",
+                        t - t_origin, r ? "pass" : "fail", picture_mismatch(&s, title_pic),
+                        frame_is(&s, AQUA), frame_is(&s, YELLOW),
+                        dark_pixels(&s, BUTTON_X + 6, BUTTON_Y + 5, BUTTON_W - 12, BUTTON_H - 10),
+                        dark_pixels(&s, LABEL_X, LABEL_Y, LABEL_W, LABEL_H));
+            else if (opt.verbose)
+                fprintf(stderr, "probe: %.2f ms: window is %dx%d\n", t - t_origin, s.w, s.h);
             XDestroyImage(s.img);
             reads++;
             if (r) {
@@ -515,12 +532,26 @@ static double click(void)
     return now_ms();
 }
 
+/* Runs a hook command with the program's pid in $PROBE_PID. */
+static void run_hook(const char *command)
+{
+    if (!command)
+        return;
+    char pid[32];
+    snprintf(pid, sizeof pid, "%d", (int)child);
+    setenv("PROBE_PID", pid, 1);
+    int status = system(command);
+    if (status != 0)
+        die("hook failed (status %d): %s", status, command);
+}
+
 /* ---- main ------------------------------------------------------------- */
 
 static void usage(void)
 {
     fputs("usage: probe [--mode paint|session|any] [--title FILE] [--fortune FILE]...\n"
-          "             [--idle S] [--settle MS] [--poll-us US] [--timeout S] -- command...\n",
+          "             [--idle S] [--settle MS] [--poll-us US] [--timeout S] [--term-wait S]\n"
+          "             [--verbose] [--before-press CMD] [--after-draw CMD] -- command...\n",
           stderr);
     exit(2);
 }
@@ -533,6 +564,10 @@ static void parse(int argc, char **argv)
         if (strcmp(a, "--") == 0) {
             i++;
             break;
+        }
+        if (strcmp(a, "--verbose") == 0) {
+            opt.verbose = 1;
+            continue;
         }
         if (i + 1 >= argc)
             usage();
@@ -553,6 +588,10 @@ static void parse(int argc, char **argv)
             opt.timeout_s = atof(v);
         else if (strcmp(a, "--term-wait") == 0)
             opt.term_wait_s = atof(v);
+        else if (strcmp(a, "--before-press") == 0)
+            opt.before_press = v;
+        else if (strcmp(a, "--after-draw") == 0)
+            opt.after_draw = v;
         else
             usage();
     }
@@ -588,7 +627,7 @@ int main(int argc, char **argv)
     XWarpPointer(dpy, None, root, 0, 0, 0, 0, 0, 0);
     XSync(dpy, True);
 
-    double t_start = now_ms();
+    double t_start = t_origin = now_ms();
     start_child();
     double deadline = t_start + opt.timeout_s * 1000;
     Window w = wait_for_window(deadline);
@@ -624,10 +663,12 @@ int main(int argc, char **argv)
         /* Rest the pointer on the button first, so that its hover repaint
          * is over before the press is timed. */
         pointer_to(w, BUTTON_X + BUTTON_W / 2, BUTTON_Y + BUTTON_H / 2);
-        sleep_ms(300);
+        sleep_ms(opt.settle_ms > 300 ? opt.settle_ms : 300);
+        run_hook(opt.before_press);
         int fortune = 0;
         double t_press = click();
         double t_drawn = wait_for_pixels(w, shows_drawn, &fortune, "drawn fortune");
+        run_hook(opt.after_draw);
         printf("draw_ms=%.2f\n", t_drawn - t_press);
         printf("draw_reads=%ld\n", reads);
         /* The fortune appeared between the last read without it and the first
