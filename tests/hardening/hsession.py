@@ -1,0 +1,151 @@
+"""Shared pieces of the hardening tests: a desktop-like environment for the
+program (a private runtime directory, an empty home, a session bus or none),
+a run of the program under a tracer, and one whole session driven with real
+input: start, draw with a click, close with a second click.
+
+Builds on the end-to-end harness in tests/e2e (xsession.py, common.py), which
+starts the private Xvfb with openbox and finds the program's window.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+
+from common import (BINARY, BUTTON, BEVEL_INSIDE, TITLE_PICTURE, YELLOW,  # noqa: E402
+                    SessionTest, centre)
+from xsession import E2EError, Program, wait_for  # noqa: E402
+
+__all__ = ["BINARY", "BUTTON", "BEVEL_INSIDE", "TITLE_PICTURE", "E2EError", "HERE",
+           "HardeningTest", "SessionBus", "TracedProgram", "centre", "wait_for"]
+
+
+class SessionBus:
+    """A private D-Bus session bus on the session's runtime directory, the way
+    a desktop session offers one at $XDG_RUNTIME_DIR/bus."""
+
+    def __init__(self, session, runtime):
+        daemon = shutil.which("dbus-daemon")
+        if daemon is None:
+            raise E2EError("dbus-daemon is not installed (scripts/install-deps test)")
+        self.path = os.path.join(runtime, "bus")
+        self._proc = subprocess.Popen(
+            [daemon, "--session", "--nofork", "--nopidfile", "--print-address=1",
+             f"--address=unix:path={self.path}"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+            env=session.env(), start_new_session=True)
+        line = self._proc.stdout.readline().decode().strip()
+        if not line.startswith("unix:"):
+            self.stop()
+            raise E2EError(f"dbus-daemon gave no address: {line!r}")
+        self.address = line
+
+    def stop(self):
+        if self._proc.poll() is None:
+            os.killpg(self._proc.pid, signal.SIGTERM)
+            self._proc.wait(10)
+        self._proc.stdout.close()
+
+
+class TracedProgram(Program):
+    """The program started by a tool that stays its parent (strace): the
+    window carries the program's pid, not the tool's."""
+
+    def tracee_pid(self):
+        try:
+            with open(f"/proc/{self.pid}/task/{self.pid}/children") as f:
+                children = f.read().split()
+        except OSError:
+            return None
+        return int(children[0]) if children else None
+
+    def windows(self, visible=True):
+        pid = self.tracee_pid()
+        if pid is None:
+            return []
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--pid", str(pid)]
+        return [int(w) for w in self.session.run(args, check=False).split()]
+
+
+class HardeningTest(SessionTest):
+    """A display of its own per test, and the environment of a desktop
+    session: HOME an empty directory, XDG_RUNTIME_DIR existing and private
+    (mode 0700)."""
+
+    def setUp(self):
+        super().setUp()
+        # The window manager and the X tools keep their own files in the
+        # session's home; the program gets a home and runtime directory of
+        # its own, so anything in them is the program's doing.
+        self.home = tempfile.mkdtemp(prefix="home-", dir=self.x.dir)
+        self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.x.dir)
+        os.chmod(self.runtime, 0o700)
+
+    def desktop_env(self, **extra):
+        """The program's environment: its own HOME and XDG_RUNTIME_DIR."""
+        env = {"HOME": self.home, "XDG_RUNTIME_DIR": self.runtime}
+        env.update(extra)
+        return env
+
+    def session_bus(self):
+        bus = SessionBus(self.x, self.runtime)
+        self.addCleanup(bus.stop)
+        return bus
+
+    def launch_traced(self, argv, env=None):
+        program = TracedProgram(self.x, argv, env or {}, None)
+        # The session kills whatever it launched when the test ends.
+        self.x._programs.append(program)
+        return program
+
+    # -- one whole session ----------------------------------------------------
+
+    def wait_drawn(self, program, timeout):
+        """Waits until the window shows a drawn fortune: the yellow border
+        around the picture; returns that screenshot."""
+        origin = self.origin(program)
+
+        def drawn():
+            shot = self.x.screenshot()
+            ring = self.ring(shot, origin)
+            return shot if all(c == YELLOW for c in ring.values()) else None
+
+        try:
+            return wait_for(drawn, timeout, 0.2, "the drawn fortune")
+        except E2EError:
+            self.fail_with_shot("no fortune was drawn after the click", "not-drawn")
+
+    def whole_session(self, program, timeout=15):
+        """Start (title picture on screen), draw by a click on the button,
+        close by a second click; asserts each step and the exit code 0.
+        Returns the screenshot of the drawn fortune."""
+        program.window(timeout=timeout * 4)
+        self.wait_for_picture(program, TITLE_PICTURE, timeout=timeout)
+        button = self.at(program, centre(BUTTON))
+        self.x.click_at(*button)
+        shot = self.wait_drawn(program, timeout)
+        # The label repaints with the picture; give a slow run time to finish.
+        time.sleep(0.3 if timeout <= 15 else 2)
+        shot = self.x.screenshot()
+        ink = self.ink(shot, self.origin(program), BEVEL_INSIDE)
+        if len(ink) < 100:
+            self.fail_with_shot(f"only {len(ink)} text pixels inside the frame", "no-text")
+        self.x.click_at(*button)
+        self.wait_exit_code(program, timeout * 4)
+        return shot
+
+
+def x_socket_paths(display):
+    """The socket paths through which a client reaches this X display."""
+    m = re.match(r"^:(\d+)(\.\d+)?$", display)
+    if not m:
+        raise E2EError(f"not a local display: {display!r}")
+    path = f"/tmp/.X11-unix/X{m.group(1)}"
+    return {path, "@" + path}
