@@ -3,6 +3,7 @@
 #include "errortext.h"
 #include "exceptions.h"
 #include "form.h"
+#include "x11window.h"
 
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -151,6 +152,8 @@ void TApplication::Initialize()
     // The loop ends when the main window closes, not when the last window
     // does: an error box closed while the main window is hidden must not end it.
     setQuitOnLastWindowClosed(false);
+    // Space must click once, when it comes up, however long it is held.
+    X11::useDetectableAutoRepeat();
 }
 
 void TApplication::setTitle(const QString &title)

@@ -24,8 +24,8 @@ public:
     explicit TApplication(const char *programPath);
     ~TApplication() override;
 
-    // Application-wide settings that every window relies on (tooltip timing,
-    // termination only through the main window).
+    // Application-wide settings that every window relies on: tooltip timing,
+    // termination only through the main window, key repeat as presses alone.
     void Initialize();
 
     // Where the desktop names the application apart from a window's caption,

@@ -8,6 +8,10 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+// The XKB header names a structure member "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +91,19 @@ std::optional<QMargins> readFrameExtents(xcb_connection_t *c, xcb_window_t windo
 bool isAvailable()
 {
     return connection() != nullptr;
+}
+
+void useDetectableAutoRepeat()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const xcb_query_extension_reply_t *xkb = xcb_get_extension_data(c, &xcb_xkb_id);
+    if (!xkb || !xkb->present)
+        return;
+    const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    const ReplyPtr<xcb_xkb_per_client_flags_reply_t> reply(xcb_xkb_per_client_flags_reply(
+        c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
 }
 
 void setIconName(QWidget *window, const QString &name)

@@ -15,6 +15,13 @@ namespace X11 {
 // Whether the application talks to an X server.
 bool isAvailable();
 
+// Makes a held key repeat as presses alone.  By default the X server repeats
+// a held key as release-and-press pairs, which Qt cannot always tell from
+// real ones; a push button would then click on each repeat of Space, which
+// must click only when the key finally comes up.  Enter, which clicks on each
+// press, still repeats.
+void useDetectableAutoRepeat();
+
 // The name the desktop shows for the window apart from its caption, in the
 // taskbar or for the iconified window: _NET_WM_ICON_NAME and WM_ICON_NAME.
 void setIconName(QWidget *window, const QString &name);
