@@ -13,8 +13,15 @@ from xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry, decode_
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
 ASSETS = os.path.join(SOURCE_DIR, "assets")
-BINARY = os.environ.get("POROMEA_BINARY")
-CORRUPT_TITLE_BINARY = os.environ.get("POROMEA_CORRUPT_TITLE_BINARY")
+
+def _path_from_env(name):
+    # Programs run in a directory of their own, so relative paths would miss.
+    value = os.environ.get(name)
+    return os.path.abspath(value) if value else None
+
+
+BINARY = _path_from_env("POROMEA_BINARY")
+CORRUPT_TITLE_BINARY = _path_from_env("POROMEA_CORRUPT_TITLE_BINARY")
 
 WINDOW_CAPTION = " ポロメア\u3000２００２"
 APPLICATION_TITLE = "ポロメア２００２"

@@ -65,11 +65,12 @@ class ClickDraws(SessionTest):
                 ink = self.ink(shot, origin, BEVEL_INSIDE)
                 if len(ink) < 100:
                     self.fail_with_shot(f"only {len(ink)} text pixels inside the frame", name)
-                moved = [p for p in outside if shot.pixel(origin[0] + p[0], origin[1] + p[1])
-                         != before.pixel(origin[0] + p[0], origin[1] + p[1])]
-                if moved:
-                    self.fail_with_shot(f"{len(moved)} pixels changed outside the text frame, "
-                                        f"first {moved[:5]}", name)
+                # The text stays inside its frame (checked last, so that the
+                # rest of the draw is still checked when it does not).
+                spilled = [p for p in outside if shot.pixel(origin[0] + p[0], origin[1] + p[1])
+                           != before.pixel(origin[0] + p[0], origin[1] + p[1])]
+                if spilled:
+                    spill_shot = self.shot_path(f"{name}-spilled")
 
                 # "おみくじを引く" (7 characters) became "閉じる" (3).
                 was = self.button_text_columns(before, origin)
@@ -82,6 +83,14 @@ class ClickDraws(SessionTest):
 
                 self.x.xdotool("click", 1)
                 self.wait_exit_code(program)
+
+                if spilled:
+                    xs = sorted({x for x, _ in spilled})
+                    ys = sorted({y for _, y in spilled})
+                    self.fail(f"{len(spilled)} pixels of the draw landed outside the text "
+                              f"frame (inside is x {BEVEL_INSIDE[0]}..{sum(BEVEL_INSIDE[::2]) - 1})"
+                              f", at client x {xs[0]}..{xs[-1]}, y {ys[0]}..{ys[-1]}; "
+                              f"screen: {spill_shot}")
 
 
 class Keyboard(SessionTest):
