@@ -2,56 +2,24 @@
 
 #include "Unit1.h"
 #include "controls.h"
+#include "form.h"
 
 #include <QAccessible>
-#include <QAccessibleImageInterface>
 #include <QAccessibleWidget>
 
 namespace {
 
-// A picture control as an image: the description is what the picture shows
-// in words, and the image's size is that of the picture, not the control.
-class PictureAccessible : public QAccessibleWidget, public QAccessibleImageInterface
-{
-public:
-    explicit PictureAccessible(TImage *image)
-        : QAccessibleWidget(image, QAccessible::Graphic)
-    {
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ImageInterface)
-            return static_cast<QAccessibleImageInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString imageDescription() const override { return text(QAccessible::Description); }
-    QSize imageSize() const override { return image()->picture().size(); }
-    QPoint imagePosition() const override { return rect().topLeft(); }
-
-private:
-    TImage *image() const { return static_cast<TImage *>(widget()); }
-};
-
-// Plain widgets read as fillers; the picture controls are images and the
-// panel that holds them is a pane.
+// Plain widgets read as fillers: the window reads as a window, the picture
+// controls as images and the panel that holds them as a pane.
 QAccessibleInterface *controlAccessible(const QString &, QObject *object)
 {
     if (auto *image = qobject_cast<TImage *>(object))
-        return new PictureAccessible(image);
+        return new QAccessibleWidget(image, QAccessible::Graphic);
     if (auto *panel = qobject_cast<TPanel *>(object))
         return new QAccessibleWidget(panel, QAccessible::Pane);
+    if (auto *form = qobject_cast<TForm *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
-}
-
-void installControlAccessibles()
-{
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(controlAccessible);
-        installed = true;
-    }
 }
 
 // The rank lettered on each fortune picture.
@@ -76,6 +44,15 @@ const PictureRank pictureRanks[] = {
 };
 
 } // namespace
+
+void installControlAccessibles()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(controlAccessible);
+        installed = true;
+    }
+}
 
 void describeControls(TForm1 &form)
 {

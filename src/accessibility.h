@@ -14,3 +14,8 @@ class TForm1;
 //
 // Call it once the controls exist, before the window is shown.
 void describeControls(TForm1 &form);
+
+// The roles the window and its controls read as (window, pane, image).  An
+// object keeps the accessible it was first asked for, so start-up installs
+// them before any window exists; describeControls() does too.
+void installControlAccessibles();

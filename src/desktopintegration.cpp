@@ -1,5 +1,7 @@
 #include "desktopintegration.h"
 
+#include "accessibility.h"
+
 #include <QGuiApplication>
 #include <QString>
 
@@ -16,6 +18,10 @@ QString desktopId()
 void prepareDesktopIntegration()
 {
     QGuiApplication::setDesktopFileName(desktopId());
+    // On X the window's class, which the entry's StartupWMClass names, is the
+    // application's name; left alone it would follow the executable's name.
+    QCoreApplication::setApplicationName(QStringLiteral("poromea"));
+    installControlAccessibles();
 
     // Qt takes its platform from QT_QPA_PLATFORM; unset, it tries Wayland
     // first in a Wayland session.  A list names the order to try in.

@@ -9,8 +9,10 @@ QString desktopId();
 // Prepares the toolkit for the desktop the program runs on; call it before
 // the application object is made.
 //
-// - Names the desktop entry, so that a Wayland compositor or a dock matches
-//   the window to its entry and icon.
+// - Names the desktop entry and the application, so that a Wayland
+//   compositor (by the entry's name) or an X dock (by the window's class)
+//   matches the window to its entry and icon.
+// - Sets the roles screen readers see for the window and its controls.
 // - Prefers an X server over Wayland.  The window centres itself on the
 //   desktop at its first showing, which only X lets a client do, so where
 //   both are reachable (a Wayland session with XWayland) the window goes to

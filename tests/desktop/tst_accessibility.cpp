@@ -10,7 +10,6 @@
 #include "texts.h"
 
 #include <QAccessible>
-#include <QAccessibleImageInterface>
 #include <QtTest>
 
 class TestAccessibility : public QObject
@@ -23,8 +22,6 @@ private slots:
 
     void controls_data();
     void controls();
-    void picturesAreImagesOfTheirPicture_data();
-    void picturesAreImagesOfTheirPicture();
     void drawReadsAsPictureRankAndText_data();
     void drawReadsAsPictureRankAndText();
     void onlyTheEmptyLabelIsUnnamed();
@@ -86,7 +83,7 @@ QWidget *TestAccessibility::control(const QString &name) const
         {"Image6", form->Image6}, {"Image7", form->Image7},   {"Image8", form->Image8},
         {"Image9", form->Image9}, {"Image10", form->Image10}, {"Image11", form->Image11},
         {"Panel1", form->Panel1}, {"Bevel1", form->Bevel1},   {"label", form->label},
-        {"Button1", form->Button1},
+        {"Button1", form->Button1}, {"Form1", form},
     };
     QWidget *widget = controls.value(name);
     if (!widget)
@@ -123,6 +120,8 @@ void TestAccessibility::controls_data()
     QTest::addColumn<QAccessible::Role>("role");
 
     const auto image = QAccessible::Graphic;
+    QTest::newRow("Form1: a window, named by its caption")
+        << "Form1" << " ポロメア　２００２" << "" << QAccessible::Window;
     QTest::newRow("title: the program, described by its tooltip")
         << "title" << "ポロメア２００２" << "楽しい、楽しい、猫のおみくじだよ～" << image;
     QTest::newRow("Image1: cat and 爆吉")
@@ -156,25 +155,6 @@ void TestAccessibility::controls()
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Description), description);
     QCOMPARE(iface->role(), role);
-}
-
-void TestAccessibility::picturesAreImagesOfTheirPicture_data()
-{
-    QTest::addColumn<QString>("control");
-    QTest::newRow("title (24-bit bitmap)") << "title";
-    QTest::newRow("Image4 (JPEG)") << "Image4";
-    QTest::newRow("Image8 (the bad-luck picture)") << "Image8";
-}
-
-void TestAccessibility::picturesAreImagesOfTheirPicture()
-{
-    QFETCH(QString, control);
-    QAccessibleInterface *iface = accessibleOf(this->control(control));
-    QAccessibleImageInterface *image = iface->imageInterface();
-    QVERIFY(image);
-    QCOMPARE(image->imageSize(), QSize(280, 200));
-    QCOMPARE(image->imageDescription(), iface->text(QAccessible::Description));
-    QCOMPARE(image->imagePosition(), iface->rect().topLeft());
 }
 
 void TestAccessibility::drawReadsAsPictureRankAndText_data()

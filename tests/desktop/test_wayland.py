@@ -1,0 +1,158 @@
+"""The program in a Wayland session: a Wayland compositor (weston, headless)
+with and without an X server beside it.
+
+- With both (a Wayland desktop with XWayland), the window goes to X, where
+  it centres itself on the desktop as it was designed to.
+- With Wayland alone it still runs and shows its window, pixel for pixel,
+  wherever the compositor puts it.
+
+The compositor's screen is read back with weston-screenshooter.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from common import TITLE_PICTURE, frame_and_client  # noqa: E402
+from xsession import (SCREEN_H, SCREEN_W, E2EError, XSession, decode_picture,  # noqa: E402
+                      wait_for)
+
+BINARY = os.environ.get("POROMEA_BINARY")
+WESTON_W, WESTON_H = 1024, 768
+
+
+class Weston:
+    """A headless weston on a socket of its own, in a runtime directory."""
+
+    def __init__(self, runtime):
+        self.runtime = runtime
+        self.socket = "wayland-poromea"
+        self.dir = tempfile.mkdtemp(prefix="poromea-weston-")
+        self.log = os.path.join(self.dir, "weston.log")
+        # The screenshooter is allowed only with --debug; the pixman renderer
+        # needs no GPU.
+        with open(self.log, "wb") as log:
+            self.proc = subprocess.Popen(
+                ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+                 f"--width={WESTON_W}", f"--height={WESTON_H}", f"--socket={self.socket}",
+                 "--idle-time=0", "--no-config"],
+                env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, start_new_session=True)
+        wait_for(self._ready, 30, 0.1, "weston's socket")
+
+    def _ready(self):
+        if self.proc.poll() is not None:
+            raise E2EError(f"weston exited: {self._tail()}")
+        return os.path.exists(os.path.join(self.runtime, self.socket))
+
+    def _tail(self):
+        with open(self.log, "rb") as f:
+            return f.read().decode(errors="replace")[-2000:]
+
+    def env(self, **extra):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.dir,
+               "XDG_RUNTIME_DIR": self.runtime, "LANG": "C.UTF-8", "TZ": "UTC"}
+        env.update(extra)
+        return env
+
+    def client_env(self, **extra):
+        return self.env(WAYLAND_DISPLAY=self.socket, XDG_SESSION_TYPE="wayland", **extra)
+
+    def screenshot(self):
+        """The compositor's whole output as an Image."""
+        shots = tempfile.mkdtemp(dir=self.dir)
+        subprocess.run(["weston-screenshooter"], cwd=shots, env=self.client_env(),
+                       check=True, capture_output=True, timeout=30)
+        files = glob.glob(os.path.join(shots, "*.png"))
+        if len(files) != 1:
+            raise E2EError(f"weston-screenshooter wrote {files}")
+        return decode_picture(files[0])
+
+    def stop(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait(10)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def find_picture(shot, picture):
+    """Top-left (x, y) where picture shows unscaled in shot, or None."""
+    first_row = picture.crop(0, 0, picture.width, 1).data
+    row_bytes = shot.width * 3
+    for y in range(shot.height - picture.height + 1):
+        row = shot.data[y * row_bytes:(y + 1) * row_bytes]
+        at = row.find(first_row)
+        while at != -1:
+            if at % 3 == 0:
+                x = at // 3
+                if shot.crop(x, y, picture.width, picture.height).data == picture.data:
+                    return x, y
+            at = row.find(first_row, at + 1)
+    return None
+
+
+class WaylandSession(unittest.TestCase):
+
+    def setUp(self):
+        if not BINARY or not os.access(BINARY, os.X_OK):
+            self.fail(f"POROMEA_BINARY does not name an executable: {BINARY!r}")
+        self.x = XSession(name=self.id().rsplit(".", 1)[-1])
+        self.x.__enter__()
+        self.addCleanup(self.x.__exit__, None, None, None)
+        # weston's socket goes where the programs on this display look.
+        self.weston = Weston(self.x.runtime)
+        self.addCleanup(self.weston.stop)
+
+    def test_with_xwayland_beside_it_the_window_goes_to_x_and_is_centred(self):
+        program = self.x.launch([BINARY], env={"WAYLAND_DISPLAY": self.weston.socket,
+                                               "XDG_SESSION_TYPE": "wayland"})
+        outer, _, _ = frame_and_client(self.x, program.window())
+        self.assertLessEqual(abs(outer[0] - max(0, (SCREEN_W - outer[2]) // 2)), 1, outer)
+        self.assertLessEqual(abs(outer[1] - max(0, (SCREEN_H - outer[3]) // 2)), 1, outer)
+        # Nothing of the program reached the compositor.
+        title = decode_picture(TITLE_PICTURE)
+        self.assertIsNone(find_picture(self.weston.screenshot(), title))
+
+    def test_with_wayland_alone_it_runs_and_shows_its_window(self):
+        stderr = os.path.join(self.weston.dir, "program.err")
+        with open(stderr, "wb") as err:
+            proc = subprocess.Popen([BINARY], env=self.weston.client_env(),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=err, start_new_session=True)
+
+        def end():
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait(10)
+        self.addCleanup(end)
+
+        title = decode_picture(TITLE_PICTURE)
+
+        def shown():
+            if proc.poll() is not None:
+                with open(stderr, "rb") as f:
+                    raise E2EError(f"the program exited ({proc.returncode}): "
+                                   f"{f.read().decode(errors='replace')}")
+            return find_picture(self.weston.screenshot(), title)
+
+        where = wait_for(shown, 30, 0.5, "the title picture on the Wayland output")
+        print(f"\nthe compositor placed the title picture at {where}")
+        time.sleep(1)
+        self.assertIsNone(proc.poll(), "the program ended by itself")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
