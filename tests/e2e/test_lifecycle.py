@@ -91,13 +91,18 @@ class NoDisplay(unittest.TestCase):
     def test_without_a_display_one_line_on_stderr_and_exit_code_0(self):
         if not BINARY or not os.access(BINARY, os.X_OK):
             self.fail(f"POROMEA_BINARY does not name an executable: {BINARY!r}")
-        cases = {"DISPLAY unset": None, "DISPLAY unreachable": f":{free_display_number()}"}
-        for name, display in cases.items():
+        # (DISPLAY, whether the session has a runtime directory): a shell
+        # without a desktop session has no XDG_RUNTIME_DIR either.
+        cases = {"DISPLAY unset": (None, True),
+                 "DISPLAY unreachable": (f":{free_display_number()}", True),
+                 "DISPLAY and XDG_RUNTIME_DIR unset": (None, False)}
+        for name, (display, runtime_dir) in cases.items():
             with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
-                runtime = os.path.join(tmp, "runtime")
-                os.mkdir(runtime, 0o700)
                 env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": tmp,
-                       "XDG_RUNTIME_DIR": runtime, "LANG": "C.UTF-8"}
+                       "LANG": "C.UTF-8"}
+                if runtime_dir:
+                    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "runtime")
+                    os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
                 if display:
                     env["DISPLAY"] = display
                 res = subprocess.run([BINARY], env=env, cwd=tmp, capture_output=True,
