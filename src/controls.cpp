@@ -157,14 +157,81 @@ void TLabel::setFontHeight(int pixels)
     autoSize();
 }
 
+int ideographicSpaceWidth(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int own = metrics.horizontalAdvance(QChar(0x3000));
+    const int em = QFontInfo(font).pixelSize();
+    return own >= em ? em / 2 : own;
+}
+
+namespace {
+
+const QChar ideographicSpace(0x3000);
+constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextSingleLine;
+
+// Calls run(x, text) for each stretch of a line between ideographic spaces,
+// at the x where it starts, and returns the line's width.
+template <typename Run>
+int layOutLine(const QFont &font, QStringView line, Run run)
+{
+    const QFontMetrics metrics(font);
+    const int ideographic = ideographicSpaceWidth(font);
+    int x = 0;
+    qsizetype start = 0;
+    while (start < line.size()) {
+        if (line.at(start) == ideographicSpace) {
+            x += ideographic;
+            ++start;
+            continue;
+        }
+        qsizetype end = line.indexOf(ideographicSpace, start);
+        if (end < 0)
+            end = line.size();
+        const QString stretch = line.mid(start, end - start).toString();
+        run(x, stretch);
+        // Measured with its trailing blanks, which a bounding rectangle leaves
+        // out; only a stretch with a tab needs the expanding measure.
+        x += stretch.contains(QLatin1Char('\t'))
+            ? metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), textFlags, stretch).width()
+            : metrics.horizontalAdvance(stretch);
+        start = end;
+    }
+    return x;
+}
+
+} // namespace
+
 QSize TLabel::textExtent() const
 {
-    const QFontMetrics metrics(font());
+    // Lines are set one em apart, as in the design face, whose ascent and
+    // descent make up exactly its em; a substitute's taller line spacing
+    // would push the fifth line onto the frame below the label.
+    const int lineHeight = textHeight(font());
     if (text().isEmpty())
-        return QSize(metrics.horizontalAdvance(QLatin1Char(' ')), metrics.height());
-    return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                                Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text())
-        .size();
+        return QSize(QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')), lineHeight);
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, layOutLine(font(), line, [](int, const QString &) {}));
+    return QSize(width, int(lines.size()) * lineHeight);
+}
+
+void TLabel::paintEvent(QPaintEvent *)
+{
+    // The background is already filled with the window's colour.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    const int lineHeight = textHeight(font());
+    int y = 0;
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        layOutLine(font(), line, [&](int x, const QString &stretch) {
+            painter.drawText(QRect(x, y, QWIDGETSIZE_MAX, lineHeight), textFlags, stretch);
+        });
+        y += lineHeight;
+    }
 }
 
 void TLabel::changeEvent(QEvent *event)

@@ -78,10 +78,19 @@ private:
     QPixmap m_picture;
 };
 
+// The width the label gives an ideographic space (U+3000) in a font.  The
+// texts' runs of blanks were laid out for a proportional face whose
+// ideographic space is narrower than its em; the faces we substitute (IPA P
+// Gothic and the other Japanese faces Debian ships) make it a full em, which
+// pushes every credit line past the right edge of the window.  Such a face's
+// ideographic space is drawn half an em wide; a narrower one keeps its own.
+int ideographicSpaceWidth(const QFont &font);
+
 // One or more lines of plain text, top-left aligned, never wrapped: a line
-// feed starts a new line, tabs are expanded and every blank keeps its width.
-// The label fills its rectangle with the window's colour and sizes itself to
-// its text whenever the text or the font changes.
+// feed starts a new line, tabs are expanded and every blank keeps its width
+// (see ideographicSpaceWidth).  The label fills its rectangle with the
+// window's colour and sizes itself to its text whenever the text or the font
+// changes.
 class TLabel : public QLabel
 {
     Q_OBJECT
@@ -102,6 +111,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void autoSize();

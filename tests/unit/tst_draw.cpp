@@ -140,8 +140,14 @@ void TestDraw::firstPressDraws()
     // The label sizes itself to the five lines and stays where it was.
     QCOMPARE(form.label->pos(), QPoint(16, 229));
     QCOMPARE(form.label->size(), form.label->textExtent());
-    QCOMPARE(form.label->height(), 5 * QFontMetrics(form.label->font()).lineSpacing()
-                                       - QFontMetrics(form.label->font()).leading());
+    QCOMPARE(form.label->height(), 5 * fontPixels);
+    // Every line, the credit with its long run of blanks included, stays
+    // inside the bevel's frame.
+    const QRect frame = form.Bevel1->geometry().adjusted(2, 2, -2, -2);
+    QVERIFY2(frame.contains(form.label->geometry()),
+             qPrintable(QStringLiteral("label %1,%2 %3x%4")
+                            .arg(form.label->x()).arg(form.label->y())
+                            .arg(form.label->width()).arg(form.label->height())));
     QCOMPARE(form.Panel1->color(), yellow);
     QCOMPARE(form.Button1->caption(), QStringLiteral("閉じる"));
     QVERIFY(form.isVisible());

@@ -171,7 +171,8 @@ void TestWindow::initialState()
     QCOMPARE(form->label->caption(), QString());
     // An empty caption measures as one blank.
     const QFontMetrics metrics(form->label->font());
-    QCOMPARE(form->label->geometry(), QRect(16, 229, metrics.horizontalAdvance(QLatin1Char(' ')), metrics.height()));
+    // An empty caption measures as one space, one em high: 4 x 13 here.
+    QCOMPARE(form->label->geometry(), QRect(16, 229, metrics.horizontalAdvance(QLatin1Char(' ')), 13));
     QCOMPARE(form->Button1->caption(), QStringLiteral("おみくじを引く"));
     QCOMPARE(form->Panel1->color(), aqua);
     QCOMPARE(QColor(snapshot().pixel(7, 7)).name(), aqua.name());
@@ -315,11 +316,18 @@ void TestWindow::labelKeepsEveryBlank()
     QFETCH(QString, blanks);
     TLabel *label = form->label;
     const QFontMetrics metrics(label->font());
-    const int blankWidth = metrics.horizontalAdvance(blanks);
+    // Each blank at its own width: an ASCII space at the face's, an
+    // ideographic space at the label's narrower measure.
+    const int ideographic = ideographicSpaceWidth(label->font());
+    QVERIFY(ideographic > metrics.horizontalAdvance(QLatin1Char(' ')));
+    QVERIFY(ideographic < metrics.horizontalAdvance(QChar(0x732B)));
+    int blankWidth = int(blanks.count(QChar(0x3000))) * ideographic;
+    for (const QString &spaces : blanks.split(QChar(0x3000), Qt::SkipEmptyParts))
+        blankWidth += metrics.horizontalAdvance(spaces);
     QVERIFY(blankWidth > 0);
 
     label->setCaption(blanks + QStringLiteral("猫"));
-    QVERIFY(qAbs(label->width() - metrics.horizontalAdvance(blanks + QStringLiteral("猫"))) <= 1);
+    QVERIFY(qAbs(label->width() - (blankWidth + metrics.horizontalAdvance(QChar(0x732B)))) <= 1);
     const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QColor background = form->palette().color(QPalette::Window);
     // Nothing is drawn over the blanks, and the character after them is.
@@ -342,12 +350,13 @@ void TestWindow::labelBreaksAtLineFeedsOnly()
     const QFontMetrics metrics(label->font());
     const QString longLine = QString(30, QChar(0x732B)); // 猫 x 30: wider than the window
     label->setCaption(longLine);
-    QCOMPARE(label->height(), metrics.height());
+    const int em = label->font().pixelSize();
+    QCOMPARE(label->height(), em);
     QVERIFY(label->width() > form->width());
     QCOMPARE(label->pos(), QPoint(16, 229));
 
     label->setCaption(QStringLiteral("一\n\n\n\n五"));
-    QCOMPARE(label->height(), 5 * metrics.lineSpacing() - metrics.leading());
+    QCOMPARE(label->height(), 5 * em);
     QVERIFY(label->width() < 3 * metrics.horizontalAdvance(QChar(0x4E00)));
 }
 
