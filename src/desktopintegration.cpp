@@ -24,7 +24,10 @@ void prepareDesktopIntegration()
     installControlAccessibles();
 
     // Qt takes its platform from QT_QPA_PLATFORM; unset, it tries Wayland
-    // first in a Wayland session.  A list names the order to try in.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // first in a Wayland session and X alone elsewhere.  A list names the
+    // order to try in.  Where no Wayland display is named, Qt's own choice
+    // stands: trying Wayland there would only add the Wayland library's
+    // complaints to the one line that says no window can be shown.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }

@@ -16,7 +16,7 @@ QString desktopId();
 // - Prefers an X server over Wayland.  The window centres itself on the
 //   desktop at its first showing, which only X lets a client do, so where
 //   both are reachable (a Wayland session with XWayland) the window goes to
-//   X; with no X server it falls back to Wayland and the compositor places
-//   it.  This is only a default for the toolkit: a platform the user names
-//   in QT_QPA_PLATFORM wins.
+//   X; with no X server it falls back to the Wayland display named in
+//   WAYLAND_DISPLAY and the compositor places it.  This is only a default
+//   for the toolkit: a platform the user names in QT_QPA_PLATFORM wins.
 void prepareDesktopIntegration();
