@@ -15,7 +15,8 @@ FORTUNE = 6
 
 
 def main():
-    binary, out = sys.argv[1], sys.argv[2]
+    # The program runs in a directory of its own: its path must not be relative.
+    binary, out = os.path.abspath(sys.argv[1]), sys.argv[2]
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     with XSession(name="metainfo-screenshot") as session:
         shoot(session, binary, out, FORTUNE)
