@@ -23,7 +23,7 @@ from common import (BINARY, BUTTON, BEVEL_INSIDE, TITLE_PICTURE, YELLOW,  # noqa
                     SessionTest, centre)
 from xsession import E2EError, Program, wait_for  # noqa: E402
 
-__all__ = ["BINARY", "BUTTON", "BEVEL_INSIDE", "TITLE_PICTURE", "E2EError", "HERE",
+__all__ = ["AccessibilityBus", "BINARY", "BUTTON", "BEVEL_INSIDE", "TITLE_PICTURE", "E2EError", "HERE",
            "HardeningTest", "SessionBus", "TracedProgram", "centre", "wait_for"]
 
 
@@ -35,7 +35,13 @@ class SessionBus:
         daemon = shutil.which("dbus-daemon")
         if daemon is None:
             raise E2EError("dbus-daemon is not installed (scripts/install-deps test)")
+        # $XDG_RUNTIME_DIR/bus as on a desktop; a second bus in one test
+        # takes the next free name.
         self.path = os.path.join(runtime, "bus")
+        n = 1
+        while os.path.exists(self.path):
+            n += 1
+            self.path = os.path.join(runtime, f"bus.{n}")
         self._proc = subprocess.Popen(
             [daemon, "--session", "--nofork", "--nopidfile", "--print-address=1",
              f"--address=unix:path={self.path}"],
@@ -52,6 +58,41 @@ class SessionBus:
             os.killpg(self._proc.pid, signal.SIGTERM)
             self._proc.wait(10)
         self._proc.stdout.close()
+
+
+class AccessibilityBus:
+    """The accessibility bus a desktop with a screen reader runs: the AT-SPI
+    bus launcher on the session bus, which starts the registry on demand."""
+
+    LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+    def __init__(self, env):
+        if not os.access(self.LAUNCHER, os.X_OK):
+            raise E2EError("at-spi-bus-launcher is not installed (scripts/install-deps test)")
+        self._proc = subprocess.Popen([self.LAUNCHER, "--launch-immediately"], env=env,
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL, start_new_session=True)
+        self._env = env
+        try:
+            wait_for(self._address, 30, 0.2, "the accessibility bus")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _address(self):
+        res = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                             env=self._env, capture_output=True, text=True, timeout=10)
+        return "unix:" in res.stdout
+
+    def stop(self):
+        if self._proc.poll() is None:
+            os.killpg(self._proc.pid, signal.SIGTERM)
+            try:
+                self._proc.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self._proc.pid, signal.SIGKILL)
+                self._proc.wait(10)
 
 
 class TracedProgram(Program):
@@ -99,6 +140,12 @@ class HardeningTest(SessionTest):
         self.addCleanup(bus.stop)
         return bus
 
+    def accessibility_bus(self, bus):
+        """Starts the accessibility bus on the session bus `bus`."""
+        a11y = AccessibilityBus(self.x.env(**self.desktop_env(DBUS_SESSION_BUS_ADDRESS=bus.address)))
+        self.addCleanup(a11y.stop)
+        return a11y
+
     def launch_traced(self, argv, env=None):
         program = TracedProgram(self.x, argv, env or {}, None)
         # The session kills whatever it launched when the test ends.
@@ -128,8 +175,11 @@ class HardeningTest(SessionTest):
         Returns the screenshot of the drawn fortune."""
         program.window(timeout=timeout * 4)
         self.wait_for_picture(program, TITLE_PICTURE, timeout=timeout)
-        button = self.at(program, centre(BUTTON))
-        self.x.click_at(*button)
+        # xdotool's synchronous move waits in vain when the pointer is already
+        # where it is sent, so it goes somewhere else first and stays on the
+        # button for the second click.
+        self.park_pointer()
+        self.x.click_at(*self.at(program, centre(BUTTON)))
         shot = self.wait_drawn(program, timeout)
         # The label repaints with the picture; give a slow run time to finish.
         time.sleep(0.3 if timeout <= 15 else 2)
@@ -137,7 +187,7 @@ class HardeningTest(SessionTest):
         ink = self.ink(shot, self.origin(program), BEVEL_INSIDE)
         if len(ink) < 100:
             self.fail_with_shot(f"only {len(ink)} text pixels inside the frame", "no-text")
-        self.x.click_at(*button)
+        self.x.xdotool("click", 1)
         self.wait_exit_code(program, timeout * 4)
         return shot
 

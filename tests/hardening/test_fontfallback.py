@@ -118,6 +118,7 @@ class FallbackWindow(HardeningTest):
         before = shot.crop(origin[0] + BUTTON[0], origin[1] + BUTTON[1], BUTTON[2], BUTTON[3])
         self.assertTrue(self.button_text_columns(shot, origin), "no caption on the button")
 
+        self.park_pointer()  # a synchronous move to where the pointer is hangs
         self.click(program, centre(BUTTON))
         self.wait_for_picture(program, picture_file(self.FORTUNE))
         time.sleep(0.3)  # the label and the button repaint with the picture
@@ -131,7 +132,7 @@ class FallbackWindow(HardeningTest):
                           BEVEL_INSIDE[2], BEVEL_INSIDE[3])
         self.shot_path("drawn")
 
-        self.click(program, centre(BUTTON))
+        self.x.xdotool("click", 1)
         self.wait_exit_code(program)
         return before, after, label
 

@@ -8,9 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-from hsession import HardeningTest
+from hsession import BINARY, HardeningTest
 from memcheck import memcheck_command, read_report
-from hsession import BINARY
 
 MEMFAULT = os.environ.get("POROMEA_MEMFAULT")
 
@@ -47,20 +46,33 @@ class MemcheckCatches(unittest.TestCase):
 
 
 class WholeSessionMemcheck(HardeningTest):
+    CASES = {
+        "session bus": False,
+        # A screen reader's accessibility bus: Qt then exposes every control
+        # and sends it the window's changes through the program's own
+        # accessible names.
+        "accessibility bus": True,
+    }
 
     def test_session_has_no_memory_errors(self):
-        bus = self.session_bus()
-        xml = os.path.join(self.x.dir, "memcheck.xml")
-        program = self.x.launch(memcheck_command([BINARY], xml),
-                                env=self.desktop_env(DBUS_SESSION_BUS_ADDRESS=bus.address))
-        # Everything runs some twenty times slower under memcheck.
-        self.whole_session(program, timeout=60)
+        for name, accessible in self.CASES.items():
+            with self.subTest(name):
+                bus = self.session_bus()
+                env = self.desktop_env(DBUS_SESSION_BUS_ADDRESS=bus.address)
+                if accessible:
+                    self.accessibility_bus(bus)
+                    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+                xml = os.path.join(self.x.dir, f"memcheck-{name.replace(' ', '-')}.xml")
+                program = self.x.launch(memcheck_command([BINARY], xml), env=env)
+                # Everything runs some twenty times slower under memcheck.
+                self.whole_session(program, timeout=60)
 
-        report = read_report(xml)
-        self.assertTrue(report.finished, "memcheck did not finish its report")
-        if report.errors:
-            self.fail(f"{len(report.errors)} memcheck errors (suppressed: {report.suppressed}):\n"
-                      + "\n\n".join(str(e) for e in report.errors[:10]))
+                report = read_report(xml)
+                self.assertTrue(report.finished, "memcheck did not finish its report")
+                if report.errors:
+                    self.fail(f"{len(report.errors)} memcheck errors "
+                              f"(suppressed: {report.suppressed}):\n"
+                              + "\n\n".join(str(e) for e in report.errors[:10]))
 
 
 if __name__ == "__main__":
