@@ -23,8 +23,9 @@ from common import (BINARY, BUTTON, BEVEL_INSIDE, TITLE_PICTURE, YELLOW,  # noqa
                     SessionTest, centre)
 from xsession import E2EError, Program, wait_for  # noqa: E402
 
-__all__ = ["AccessibilityBus", "BINARY", "BUTTON", "BEVEL_INSIDE", "TITLE_PICTURE", "E2EError", "HERE",
-           "HardeningTest", "SessionBus", "TracedProgram", "centre", "wait_for"]
+__all__ = ["AccessibilityBus", "BINARY", "BUTTON", "BEVEL_INSIDE", "TITLE_PICTURE",
+           "E2EError", "HERE", "HardeningTest", "SessionBus", "TracedProgram", "centre",
+           "wait_for", "x_socket_paths"]
 
 
 class SessionBus:
@@ -142,7 +143,8 @@ class HardeningTest(SessionTest):
 
     def accessibility_bus(self, bus):
         """Starts the accessibility bus on the session bus `bus`."""
-        a11y = AccessibilityBus(self.x.env(**self.desktop_env(DBUS_SESSION_BUS_ADDRESS=bus.address)))
+        env = self.desktop_env(DBUS_SESSION_BUS_ADDRESS=bus.address)
+        a11y = AccessibilityBus(self.x.env(**env))
         self.addCleanup(a11y.stop)
         return a11y
 
