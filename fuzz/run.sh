@@ -39,7 +39,7 @@ for t in "${targets[@]}"; do
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     if [ $rc -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
         echo "fuzz: $t FAILED (exit $rc); see $log" >&2
-        grep -E 'ERROR:|runtime error:|SUMMARY:|Test unit written' "$log" >&2 | head -20
+        grep -E 'ERROR:|runtime error:|SUMMARY:|Test unit written' "$log" | head -20 >&2
         status=1
     else
         echo "fuzz: $t passed, ${executed:-?} inputs run"
