@@ -25,7 +25,10 @@ int screenPixelsPerInch()
 QFont designFont(int pixelHeight)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    // After the design face and IPA P Gothic, other proportional Japanese
+    // faces: a monospaced fallback would push the longest lines past the frame.
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP")});
     font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
     font.setWeight(QFont::Normal);
     font.setItalic(false);

@@ -15,7 +15,8 @@ class QImage;
 int screenPixelsPerInch();
 
 // The design face at a pixel height: "ＭＳ Ｐゴシック" where installed, else
-// IPA P Gothic, which carries every Japanese character the window shows.
+// IPA P Gothic, which carries every Japanese character the window shows, else
+// another proportional Japanese face.
 QFont designFont(int pixelHeight);
 
 // The height of text in a font as the design face reports it: its em box.

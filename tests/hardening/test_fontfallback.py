@@ -150,14 +150,16 @@ class FallbackWindow(HardeningTest):
         trace = os.path.join(self.x.dir, "trace-fallback")
         fallback = self.run_session({"FONTCONFIG_FILE": config}, trace)
 
-        # The program read its Japanese glyphs from the face fontconfig offers
-        # in place of the rejected ones, and never opened a rejected face.
+        # The program read its Japanese glyphs from a face the configuration
+        # leaves in place of the rejected ones, and never opened a rejected face.
         opened = self.fonts_opened(trace)
         rejected = {os.path.realpath(f) for family in REJECTED for f in face_files(family)}
         self.assertEqual(sorted(opened & rejected), [], "a rejected face was opened")
-        offered = os.path.realpath(fc("fc-match", "--format", "%{file}", "IPAPGothic:lang=ja",
-                                      config=config))
-        self.assertIn(offered, opened, "the program did not use the face fontconfig offers")
+        japanese = {os.path.realpath(f) for f in
+                    fc("fc-list", "--format", "%{file}\n", ":lang=ja", config=config).split("\n")
+                    if f}
+        self.assertTrue(opened & japanese,
+                        "the program opened no Japanese face that the configuration leaves")
         # Each text must look different from the design face's: otherwise
         # the program never saw the configuration and this proves nothing.
         for name, a, b in zip(("button before the draw", "button after the draw", "label"),

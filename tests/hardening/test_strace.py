@@ -120,7 +120,9 @@ class TraceCatches(unittest.TestCase):
 
 class WholeSessionTraced(HardeningTest):
     """A whole session under strace writes no file and reaches nothing but
-    the X display, with and without a session bus to reach."""
+    the X display; given a session bus, it may also ask that bus whether a
+    screen reader's accessibility bus is there (the toolkit's accessibility
+    bridge does so, and screen readers need it), and nothing else."""
 
     CASES = {
         "session bus disabled": "disabled",
@@ -140,12 +142,15 @@ class WholeSessionTraced(HardeningTest):
                 self.whole_session(program)
 
                 x_paths = x_socket_paths(self.x.display)
+                allowed = set(x_paths)
+                if bus_kind == "bus":
+                    allowed.add(address.split("unix:path=", 1)[1].split(",", 1)[0])
                 lines = [line for _, line in trace_lines(trace)]
                 self.assertTrue(any("connect(" in l and any(p + '"' in l for p in x_paths)
                                     for l in lines),
                                 "the trace shows no connection to the display: "
                                 "it did not trace the program")
-                found = findings(trace, BINARY, x_paths,
+                found = findings(trace, BINARY, allowed,
                                  {program.stdout_path, program.stderr_path})
                 if found:
                     self.fail(f"{len(found)} calls write, connect or start something:\n"
