@@ -7,8 +7,8 @@ import re
 import time
 import unittest
 
-from xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry, decode_picture,
-                      frame_extents, wait_for)
+from xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry,  # noqa: F401
+                      decode_picture, frame_extents, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
@@ -241,6 +241,3 @@ def sleep_until(t0, seconds):
     if delay > 0:
         time.sleep(delay)
 
-
-__all__ = [name for name in dir() if not name.startswith("_")] + [
-    "AQUA", "YELLOW", "E2EError", "XSession", "wait_for"]

@@ -8,7 +8,7 @@ import time
 
 sys.dont_write_bytecode = True
 
-from common import (BUTTON, PICTURE, TITLE_PICTURE, centre, frame_and_client, picture_file,
+from common import (BUTTON, TITLE_PICTURE, centre, frame_and_client, picture_file,
                     picture_mismatch, seed_for_fortune)
 from xsession import XSession, wait_for
 

@@ -26,13 +26,14 @@ class Generator(unittest.TestCase):
 
 
 def band_outside_text_frame():
-    """Client points between the panel and the button, outside the text frame
-    and its outlines: nothing the draw shows may land there."""
+    """Client points between the panel and the button, outside the inside of
+    the text frame: its outlines and everything around them.  Nothing the
+    draw shows may land there."""
     top = PANEL[1] + PANEL[3]
     bottom = BUTTON[1]
     x0, y0, w, h = BEVEL_INSIDE
     return [(x, y) for y in range(top, bottom) for x in range(CLIENT_SIZE[0])
-            if not (x0 - 2 <= x < x0 + w + 2 and y0 - 2 <= y < y0 + h + 2)]
+            if not (x0 <= x < x0 + w and y0 <= y < y0 + h)]
 
 
 class ClickDraws(SessionTest):

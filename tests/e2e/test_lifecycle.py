@@ -9,8 +9,8 @@ import time
 import unittest
 
 from common import (APPLICATION_TITLE, BINARY, BUTTON, CORRUPT_TITLE_BINARY, TITLE_PICTURE,
-                    WINDOW_CAPTION, SessionTest, centre, frame_and_client, picture_file,
-                    seed_for_fortune, wait_for)
+                    SessionTest, centre, frame_and_client, picture_file, seed_for_fortune,
+                    wait_for)
 from xsession import property_text
 
 
