@@ -22,7 +22,7 @@
  *                    repeat for each picture
  *   --idle SECONDS   length of each idle window in session mode (10)
  *   --settle MS      pause after a paint before reading memory or CPU (500)
- *   --poll-us US     pause between two reads of the pixels (500)
+ *   --poll-us US     pause between two reads of the pixels (250)
  *   --timeout S      give up after this many seconds in any wait (30)
  *   --term-wait S    after SIGTERM, how long to wait for the program (5)
  *   --verbose        describe each read of the pixels on standard error
@@ -79,7 +79,7 @@ static struct options {
     double idle_s, settle_ms, timeout_s, term_wait_s;
     long poll_us;
     char **command;
-} opt = { "paint", NULL, { NULL }, 0, 0, NULL, NULL, 10.0, 500.0, 30.0, 5.0, 500, NULL };
+} opt = { "paint", NULL, { NULL }, 0, 0, NULL, NULL, 10.0, 500.0, 30.0, 5.0, 250, NULL };
 
 static Display *dpy;
 static Window root;
@@ -464,15 +464,36 @@ static double t_origin;    /* when the program was started */
 static double last_miss;   /* when the last read that did not pass was made */
 
 /* Reads the window until check() accepts it; returns the time it did. */
-static double wait_for_pixels(Window w, int (*check)(const struct shot *), int *result,
-                              const char *what)
+/* Reads one pixel of the panel's border: true when it has colour c.  A
+ * read of the whole window costs the X server a copy of 400 kB, and the
+ * server is shared with the program being timed; the full check runs only
+ * once this cheap one passes. */
+static int gate_open(Window w, const struct rgb *c, double *t)
+{
+    x_error = 0;
+    XImage *img = XGetImage(dpy, w, PANEL_X + 2, PANEL_Y + PANEL_H / 2, 1, 1, AllPlanes, ZPixmap);
+    *t = now_ms();
+    XSync(dpy, False);
+    if (!img)
+        return 0;
+    unsigned long p = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    struct rgb got = { (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff };
+    return !x_error && near(got, *c, 0);
+}
+
+static double wait_for_pixels(Window w, int (*check)(const struct shot *), const struct rgb *gate,
+                              int *result, const char *what)
 {
     double deadline = now_ms() + opt.timeout_s * 1000;
     reads = 0;
     last_miss = now_ms();
     for (;;) {
         struct shot s;
-        if (grab(w, &s)) {
+        double t_gate;
+        if (gate && !gate_open(w, gate, &t_gate))
+            last_miss = t_gate;
+        else if (grab(w, &s)) {
             int r = check(&s);
             double t = s.t;
             if (opt.verbose && s.w >= WIN_W && s.h >= WIN_H)
@@ -634,7 +655,7 @@ int main(int argc, char **argv)
     double t_mapped = now_ms();
 
     int (*ready)(const struct shot *) = strcmp(opt.mode, "any") == 0 ? shows_anything : shows_ready;
-    double t_paint = wait_for_pixels(w, ready, NULL, "first paint");
+    double t_paint = wait_for_pixels(w, ready, ready == shows_ready ? &AQUA : NULL, NULL, "first paint");
     struct activity at_paint = proc_activity();
     printf("window=0x%lx\n", (unsigned long)w);
     printf("mapped_ms=%.2f\n", t_mapped - t_start);
@@ -667,7 +688,7 @@ int main(int argc, char **argv)
         run_hook(opt.before_press);
         int fortune = 0;
         double t_press = click();
-        double t_drawn = wait_for_pixels(w, shows_drawn, &fortune, "drawn fortune");
+        double t_drawn = wait_for_pixels(w, shows_drawn, &YELLOW, &fortune, "drawn fortune");
         run_hook(opt.after_draw);
         printf("draw_ms=%.2f\n", t_drawn - t_press);
         printf("draw_reads=%ld\n", reads);
