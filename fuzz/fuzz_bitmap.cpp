@@ -3,5 +3,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    return fuzzDecoder(&decodeBitmap, data, size, QImage::Format_RGB32);
+    return fuzzDecoder(&decodeBitmap, data, size, {QImage::Format_Indexed8, QImage::Format_BGR888});
 }

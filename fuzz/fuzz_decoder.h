@@ -8,20 +8,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 // Runs one decoder on one input.  A refusal (Exception) is a fine outcome;
 // anything else the decoder does wrong must crash here, so that libFuzzer
 // keeps the input: a sanitizer report, another exception, or a picture that
 // breaks the promises of pictures.h.
 template <typename Decoder>
-int fuzzDecoder(Decoder decode, const std::uint8_t *data, std::size_t size, QImage::Format format)
+int fuzzDecoder(Decoder decode, const std::uint8_t *data, std::size_t size,
+                std::initializer_list<QImage::Format> formats)
 {
     // No copy: libFuzzer's buffer is exactly size bytes, so AddressSanitizer
     // sees any read past the end.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         const QImage image = decode(bytes);
-        if (image.isNull() || image.format() != format || image.width() > 4096 || image.height() > 4096)
+        bool promised = false;
+        for (QImage::Format format : formats)
+            promised = promised || image.format() == format;
+        if (image.isNull() || !promised || image.width() > 4096 || image.height() > 4096)
             std::abort();
     } catch (const Exception &e) {
         if (e.message().isEmpty())

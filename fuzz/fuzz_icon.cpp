@@ -3,5 +3,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    return fuzzDecoder(&decodeIcon, data, size, QImage::Format_ARGB32);
+    return fuzzDecoder(&decodeIcon, data, size, {QImage::Format_ARGB32});
 }

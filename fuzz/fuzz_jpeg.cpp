@@ -3,5 +3,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    return fuzzDecoder(&decodeJpeg, data, size, QImage::Format_RGB888);
+    return fuzzDecoder(&decodeJpeg, data, size, {QImage::Format_RGB888});
 }

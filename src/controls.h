@@ -65,7 +65,8 @@ class TImage : public QWidget
 public:
     explicit TImage(QWidget *parent);
 
-    const QPixmap &picture() const { return m_picture; }
+    // The picture as decoded, in its stored form.
+    const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &image);
 
     // The control's own tooltip: shown after the pointer rests on it, hidden
@@ -76,7 +77,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    QImage m_picture;
+    // The picture in the screen's form, made when the control first paints:
+    // of the twelve stacked pictures only two are ever shown.
+    QPixmap m_pixmap;
 };
 
 // The width the label gives an ideographic space (U+3000) in a font.  The

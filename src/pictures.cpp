@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QString>
 
 #include <csetjmp>
@@ -286,8 +287,29 @@ QImage decodeBitmap(const QByteArray &data)
         fail(QStringLiteral("BMP pixel data is truncated: %1 bytes at offset %2, but the data has %3")
                  .arg(pixelBytes).arg(pixelOffset).arg(size));
 
-    QImage image = allocate(width, height, QImage::Format_RGB32);
-    expandRows(image, d + pixelOffset, h.bitCount, h.height > 0, colorTable);
+    // The picture keeps its stored form, rows copied as they are: an 8-bit
+    // picture stays indexed with its own colour table, a 24-bit one stays
+    // blue-green-red.  That is a quarter (or three quarters) of the memory
+    // of 32-bit pixels, and only a picture that is shown is ever converted.
+    const bool bottomUp = h.height > 0;
+    const qint64 stride = rowStride(width, h.bitCount);
+    const uchar *pixels = d + pixelOffset;
+    QImage image = allocate(width, height, h.bitCount == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+    const qsizetype rowBytes = h.bitCount == 8 ? width : qsizetype(width) * 3;
+    uchar highest = 0;
+    for (int y = 0; y < height; ++y) {
+        const uchar *src = pixels + stride * (bottomUp ? height - 1 - y : y);
+        std::memcpy(image.scanLine(y), src, size_t(rowBytes));
+        if (h.bitCount == 8)
+            for (qsizetype x = 0; x < rowBytes; ++x)
+                highest = qMax(highest, src[x]);
+    }
+    if (h.bitCount == 8) {
+        if (highest >= colorTable.size())
+            fail(QStringLiteral("A pixel uses colour %1 but the colour table has %2 entries")
+                     .arg(highest).arg(colorTable.size()));
+        image.setColorTable(colorTable);
+    }
     return image;
 }
 
@@ -406,10 +428,18 @@ QImage loadPicture(const QString &resourcePath)
 {
     const QFileInfo info(resourcePath);
     try {
-        QFile file(resourcePath);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(file.errorString());
-        const QByteArray data = file.readAll();
+        QByteArray data;
+        const QResource resource(resourcePath);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+            // A built-in picture is read in place, without a copy.
+            data = QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                           qsizetype(resource.size()));
+        } else {
+            QFile file(resourcePath);
+            if (!file.open(QIODevice::ReadOnly))
+                fail(file.errorString());
+            data = file.readAll();
+        }
         const QString kind = info.suffix().toLower();
         if (kind == QLatin1String("bmp"))
             return decodeBitmap(data);

@@ -10,7 +10,8 @@ class QString;
 // no input, however broken, crashes them.
 
 // A Windows BMP (40-byte information header, 8 or 24 bits, uncompressed),
-// to Format_RGB32; an 8-bit picture takes the colours of its own table.
+// kept in its stored form: an 8-bit picture as Format_Indexed8 with its own
+// colour table, a 24-bit one as Format_BGR888.
 // Data that does not start with "BM", or whose header disagrees with the
 // data, is refused.
 QImage decodeBitmap(const QByteArray &data);

@@ -4,6 +4,7 @@
 #include "windowtest.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QStyle>
 
@@ -108,7 +109,10 @@ void TestWindow::captionIconColoursAndFonts()
     QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(32, 32));
     QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
-    QCOMPARE(form->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
+    // The design face where it is installed, else IPA P Gothic.
+    const QString designFace = QStringLiteral("ＭＳ Ｐゴシック");
+    QCOMPARE(form->font().family(),
+             QFontDatabase::hasFamily(designFace) ? designFace : QStringLiteral("IPAPGothic"));
     QCOMPARE(form->font().pixelSize(), 12);
     QCOMPARE(form->Button1->font().pixelSize(), 12);
     QCOMPARE(form->label->font().pixelSize(), 13);
@@ -246,7 +250,7 @@ void TestWindow::picturesShownPixelForPixel()
     QCOMPARE(picture->picture().devicePixelRatio(), 1.0);
 
     const QImage expected = loadPicture(resourceOf(name)).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(picture->picture().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(picture->picture().convertToFormat(QImage::Format_RGB32), expected);
 
     // Shown alone, the picture covers its control from the top-left corner.
     for (const char *other : pictureNames)
