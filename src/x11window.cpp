@@ -149,7 +149,10 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
     xcb_flush(c);
 
     // Qt reads the connection's events on its own thread, so the answer is
-    // polled for rather than waited on as a PropertyNotify.
+    // polled for rather than waited on as a PropertyNotify.  The window
+    // manager answers within a millisecond or two and the window cannot be
+    // shown before it does, so the poll is tight: each read is a round trip
+    // to the server anyway.
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -157,7 +160,7 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
             return margins;
         if (clock.elapsed() >= timeoutMs)
             return std::nullopt;
-        QThread::msleep(5);
+        QThread::usleep(200);
     }
 }
 
