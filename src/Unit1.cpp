@@ -5,7 +5,6 @@
 #include "crtrandom.h"
 #include "exceptions.h"
 #include "outcomes.h"
-#include "pictures.h"
 #include "texts.h"
 
 TForm1 *Form1 = nullptr;
@@ -70,7 +69,10 @@ TForm1::TForm1(QWidget *Owner)
         this->*entry.control = picture;
         picture->setObjectName(QString::fromLatin1(entry.name));
         picture->setGeometry(5, 5, 280, 200);
-        picture->setPicture(loadPicture(QString::fromUtf8(entry.picture)));
+        // The JPEG is the costliest picture to decode and shows for one
+        // fortune in twelve, so it is decoded when it is first shown.
+        const QString path = QString::fromUtf8(entry.picture);
+        picture->loadPicture(path, path.endsWith(QLatin1String(".jpg")));
         if (entry.hint)
             picture->setHint(QString::fromUtf8(entry.hint));
         picture->setVisible(entry.control == &TForm1::title);

@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "application.h"
+#include "pictures.h"
 #include "scaling.h"
 
 #include <QEvent>
@@ -130,8 +131,41 @@ TImage::TImage(QWidget *parent)
 {
 }
 
+const QImage &TImage::picture() const
+{
+    decodePending();
+    return m_picture;
+}
+
+void TImage::loadPicture(const QString &path, bool deferred)
+{
+    m_pending = path;
+    if (!deferred)
+        decodePending();
+}
+
+void TImage::decodePending() const
+{
+    if (m_pending.isEmpty())
+        return;
+    const QString path = m_pending;
+    m_pending.clear();
+    m_picture = ::loadPicture(path);
+    m_picture.setDevicePixelRatio(1.0);
+}
+
+void TImage::setVisible(bool visible)
+{
+    // Decoded before the toolkit shows the control, so that a failure
+    // reaches whoever asked for the show.
+    if (visible)
+        decodePending();
+    QWidget::setVisible(visible);
+}
+
 void TImage::setPicture(const QImage &image)
 {
+    m_pending.clear();
     m_picture = image;
     m_picture.setDevicePixelRatio(1.0);
     m_pixmap = QPixmap();

@@ -66,8 +66,15 @@ public:
     explicit TImage(QWidget *parent);
 
     // The picture as decoded, in its stored form.
-    const QImage &picture() const { return m_picture; }
+    const QImage &picture() const;
     void setPicture(const QImage &image);
+    // The built-in picture at a resource path: decoded now, or, when
+    // deferred, just before the control is first shown (or asked for its
+    // picture).  A picture that cannot be read throws Exception, from here
+    // or from the show.
+    void loadPicture(const QString &path, bool deferred = false);
+
+    void setVisible(bool visible) override;
 
     // The control's own tooltip: shown after the pointer rests on it, hidden
     // 2.5 seconds later.
@@ -77,7 +84,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage m_picture;
+    void decodePending() const;
+
+    mutable QImage m_picture;
+    mutable QString m_pending; // the path of a picture not decoded yet
     // The picture in the screen's form, made when the control first paints:
     // of the twelve stacked pictures only two are ever shown.
     QPixmap m_pixmap;

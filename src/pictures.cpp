@@ -296,11 +296,14 @@ QImage decodeBitmap(const QByteArray &data)
     const uchar *pixels = d + pixelOffset;
     QImage image = allocate(width, height, h.bitCount == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888);
     const qsizetype rowBytes = h.bitCount == 8 ? width : qsizetype(width) * 3;
+    // Every index is valid in a full table of 256 colours; a shorter one
+    // needs each pixel checked.
+    const bool checkIndices = h.bitCount == 8 && colorTable.size() < 256;
     uchar highest = 0;
     for (int y = 0; y < height; ++y) {
         const uchar *src = pixels + stride * (bottomUp ? height - 1 - y : y);
         std::memcpy(image.scanLine(y), src, size_t(rowBytes));
-        if (h.bitCount == 8)
+        if (checkIndices)
             for (qsizetype x = 0; x < rowBytes; ++x)
                 highest = qMax(highest, src[x]);
     }

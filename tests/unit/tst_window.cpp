@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "controls.h"
+#include "exceptions.h"
 #include "pictures.h"
 #include "windowtest.h"
 
@@ -34,6 +35,7 @@ private slots:
     void labelKeepsEveryBlank();
     void labelBreaksAtLineFeedsOnly();
     void labelShowsMarkupAsText();
+    void deferredPictureDecodedWhenShown();
 
 private:
     QWidget *control(const QString &name) const;
@@ -373,6 +375,28 @@ void TestWindow::labelShowsMarkupAsText()
     // Drawn as text, the tags take their own width; taken as markup, only
     // one bold character would show.
     QVERIFY(qAbs(label->width() - QFontMetrics(label->font()).horizontalAdvance(markup)) <= 1);
+}
+
+void TestWindow::deferredPictureDecodedWhenShown()
+{
+    TImage image(form->Panel1);
+    image.hide();
+    // A picture that cannot be read is not touched until it is shown; the
+    // show then fails, naming it, and the control stays hidden.
+    image.loadPicture(QStringLiteral(":/assets/missing.jpg"), true);
+    try {
+        image.show();
+        QFAIL("showing an unreadable picture did not fail");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().contains(QLatin1String("missing.jpg")), qPrintable(e.message()));
+    }
+    QVERIFY(image.isHidden());
+
+    // A readable one is decoded by the show.
+    image.loadPicture(resourceOf(QStringLiteral("Image4")), true);
+    image.show();
+    QCOMPARE(image.picture().convertToFormat(QImage::Format_RGB32),
+             loadPicture(resourceOf(QStringLiteral("Image4"))).convertToFormat(QImage::Format_RGB32));
 }
 
 POROMEA_WINDOW_TEST_MAIN(TestWindow)
