@@ -6,6 +6,7 @@
 #include "application.h"
 #include "controls.h"
 #include "crtrandom.h"
+#include "../unit/drawclock.h"
 #include "outcomes.h"
 #include "texts.h"
 
@@ -36,24 +37,6 @@ private:
 Q_DECLARE_METATYPE(QAccessible::Role)
 
 namespace {
-
-std::uint32_t frozenSecond = 0;
-
-std::uint32_t frozenClock()
-{
-    return frozenSecond;
-}
-
-// The first second from 2002 on whose draw is the fortune number.
-std::uint32_t secondDrawing(int number)
-{
-    for (std::uint32_t s = 1009843200u;; ++s) {
-        Random random;
-        random.seed(s);
-        if (fortuneNumber(random.next()) == number)
-            return s;
-    }
-}
 
 QAccessibleInterface *accessibleOf(QWidget *widget)
 {
@@ -107,8 +90,8 @@ void TestAccessibility::cleanup()
 
 void TestAccessibility::drawFortune(int number)
 {
-    frozenSecond = secondDrawing(number);
-    setCalendarClock(frozenClock);
+    fixedSecond = secondFor(number);
+    setCalendarClock(fixedClock);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 }
 

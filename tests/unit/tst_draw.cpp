@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "controls.h"
 #include "crtrandom.h"
+#include "drawclock.h"
 #include "texts.h"
 #include "windowtest.h"
 
@@ -35,23 +36,6 @@ namespace {
 
 const QColor aqua(0, 255, 255);
 const QColor yellow(255, 255, 0);
-
-std::uint32_t fixedSecond = 0;
-std::uint32_t fixedClock()
-{
-    return fixedSecond;
-}
-
-// The first second from 2002 on whose draw is the given fortune number.
-std::uint32_t secondFor(int fortune)
-{
-    for (std::uint32_t s = 1009843200u;; ++s) {
-        Random random;
-        random.seed(s);
-        if (int(random.next() % 12) + 1 == fortune)
-            return s;
-    }
-}
 
 void press(QWidget *widget, int key, bool autoRepeat)
 {

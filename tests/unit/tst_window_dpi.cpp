@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "controls.h"
 #include "crtrandom.h"
+#include "drawclock.h"
 #include "pictures.h"
 #include "windowtest.h"
 
@@ -25,23 +26,6 @@ private slots:
 namespace {
 
 const QColor aqua(0, 255, 255);
-
-std::uint32_t fixedSecond = 0;
-std::uint32_t fixedClock()
-{
-    return fixedSecond;
-}
-
-// A second whose draw is the given fortune number.
-std::uint32_t secondFor(int fortune)
-{
-    for (std::uint32_t s = 1000000000u;; ++s) {
-        Random random;
-        random.seed(s);
-        if (int(random.next() % 12) + 1 == fortune)
-            return s;
-    }
-}
 
 } // namespace
 
