@@ -163,15 +163,6 @@ void TImage::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-void TImage::setPicture(const QImage &image)
-{
-    m_pending.clear();
-    m_picture = image;
-    m_picture.setDevicePixelRatio(1.0);
-    m_pixmap = QPixmap();
-    update();
-}
-
 void TImage::setHint(const QString &text)
 {
     setToolTip(text);

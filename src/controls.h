@@ -67,7 +67,6 @@ public:
 
     // The picture as decoded, in its stored form.
     const QImage &picture() const;
-    void setPicture(const QImage &image);
     // The built-in picture at a resource path: decoded now, or, when
     // deferred, just before the control is first shown (or asked for its
     // picture).  A picture that cannot be read throws Exception, from here

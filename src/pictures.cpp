@@ -84,18 +84,17 @@ QList<QRgb> readColorTable(const uchar *p, qint64 count)
     return table;
 }
 
-// Expands stored rows of 1, 4, 8, 24 or 32 bits into 32-bit pixels.  The
-// caller has checked that the rows lie within the data; indexed rows take
-// their colours from the picture's own table.  At 32 bits the fourth byte is
-// kept as alpha; every other depth gives opaque pixels.
-void expandRows(QImage &image, const uchar *pixels, int bitCount, bool bottomUp,
-                const QList<QRgb> &colorTable)
+// Expands an icon's stored rows (bottom row first) of 1, 4, 8, 24 or 32 bits
+// into 32-bit pixels.  The caller has checked that the rows lie within the
+// data; indexed rows take their colours from the icon's own table.  At 32
+// bits the fourth byte is kept as alpha; every other depth gives opaque pixels.
+void expandRows(QImage &image, const uchar *pixels, int bitCount, const QList<QRgb> &colorTable)
 {
     const int width = image.width();
     const int height = image.height();
     const qint64 stride = rowStride(width, bitCount);
     for (int y = 0; y < height; ++y) {
-        const uchar *src = pixels + stride * (bottomUp ? height - 1 - y : y);
+        const uchar *src = pixels + stride * (height - 1 - y);
         auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y));
         switch (bitCount) {
         case 1:
@@ -401,7 +400,7 @@ QImage decodeIcon(const QByteArray &data)
     if (indexed)
         colorTable = readColorTable(img + infoHeaderSize, colors);
     QImage image = allocate(width, height, QImage::Format_ARGB32);
-    expandRows(image, img + colorTableEnd, h.bitCount, true, colorTable);
+    expandRows(image, img + colorTableEnd, h.bitCount, colorTable);
 
     // A 32-bit image with any alpha carries its own transparency; otherwise
     // the mask decides, a set bit meaning transparent.
