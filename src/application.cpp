@@ -166,9 +166,20 @@ void TApplication::setTitle(const QString &title)
 void TApplication::adoptForm(TForm *form)
 {
     m_forms.emplace_back(form);
+    connect(form, &TForm::handlerFailed, this, &TApplication::reportHandlerError);
     if (!m_mainForm) {
         m_mainForm = form;
         m_mainForm->setIconName(m_title);
+        connect(form, &TForm::closed, this, &TApplication::Terminate);
+    }
+}
+
+void TApplication::reportHandlerError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &) {
+        HandleException();
     }
 }
 

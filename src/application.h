@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,7 @@ public:
 
 private:
     void adoptForm(TForm *form);
+    void reportHandlerError(std::exception_ptr error);
 
     QString m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;

@@ -1,6 +1,6 @@
 #include "controls.h"
 
-#include "application.h"
+#include "form.h"
 #include "pictures.h"
 #include "scaling.h"
 
@@ -314,13 +314,13 @@ TButton::TButton(QWidget *parent)
 
 void TButton::Click()
 {
-    // Report a handler's error here rather than let it unwind through the
-    // toolkit's event code.
+    // Report a handler's error here, through the window, rather than let it
+    // unwind through the toolkit's event code.
     try {
         emit OnClick(this);
     } catch (const std::exception &) {
-        if (!Application)
+        auto *form = qobject_cast<TForm *>(window());
+        if (!form || !form->reportHandlerError(std::current_exception()))
             throw;
-        Application->HandleException();
     }
 }

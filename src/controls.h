@@ -133,8 +133,8 @@ private:
 
 // A push button.  OnClick is raised for a click, for Enter (on the key press
 // and on each repeat while it is held) and for Space (on its release).  An
-// exception that escapes a click handler is reported by the application and
-// goes no further.
+// exception that escapes a click handler goes to the button's window
+// (TForm::handlerFailed), whose owner reports it, and goes no further.
 class TButton : public QPushButton
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "form.h"
 
-#include "application.h"
 #include "controls.h"
 #include "pictures.h"
 #include "placement.h"
@@ -10,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -138,6 +138,14 @@ void TForm::placeOnDesktop()
 void TForm::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && Application && Application->MainForm() == this)
-        Application->Terminate();
+    if (event->isAccepted())
+        emit closed();
+}
+
+bool TForm::reportHandlerError(std::exception_ptr error)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TForm::handlerFailed)))
+        return false;
+    emit handlerFailed(error);
+    return true;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
+
 class QCloseEvent;
 class QShowEvent;
 
@@ -35,8 +37,16 @@ public:
     // The screen resolution the window was created for.
     int PixelsPerInch() const { return m_pixelsPerInch; }
 
+    // Passes on an error that escaped an event handler of the window or its
+    // controls as handlerFailed().  Returns false when nothing listens, and
+    // the caller lets the error go on.
+    bool reportHandlerError(std::exception_ptr error);
+
 signals:
     void OnCreate(QObject *sender);
+    // The window was closed, by its close box or by close().
+    void closed();
+    void handlerFailed(std::exception_ptr error);
 
 protected:
     // When the window font's text height differs from the designed 12

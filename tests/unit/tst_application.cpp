@@ -22,9 +22,10 @@ private slots:
     void initTestCase();
     void errorBox_data();
     void errorBox();
+    // First, while the application has no main window yet.
+    void unreadablePictureStopsStartUp();
     void errorsDuringTheLoop_data();
     void errorsDuringTheLoop();
-    void unreadablePictureStopsStartUp();
 };
 
 namespace {
@@ -146,8 +147,13 @@ void TestApplication::errorsDuringTheLoop()
         throw Exception(QStringLiteral("Out of paint"));
     };
 
-    QWidget host;
-    TButton button(&host);
+    // The button sits in a window the application made, as the program's do;
+    // the error must reach the application through it, not unwind through
+    // the toolkit.
+    static TForm *window = nullptr;
+    if (!window)
+        Application->CreateForm(window);
+    TButton button(window);
     connect(&button, &TButton::OnClick, &button, [fail](QObject *) { fail(); });
     Thrower thrower;
     thrower.toThrow = fail;
@@ -155,11 +161,17 @@ void TestApplication::errorsDuringTheLoop()
     BoxWatcher watcher;
     QEventLoop loop;
     bool loopWentOn = false;
+    bool escaped = false;
     QTimer::singleShot(0, &loop, [&] {
-        if (fromClick)
-            button.click();
-        else
+        if (fromClick) {
+            try {
+                button.click();
+            } catch (...) {
+                escaped = true;
+            }
+        } else {
             QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        }
         // Queued behind the failing event: runs only if the loop goes on.
         QTimer::singleShot(50, &loop, [&] {
             loopWentOn = true;
@@ -169,6 +181,7 @@ void TestApplication::errorsDuringTheLoop()
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
 
+    QVERIFY(!escaped);
     QVERIFY(loopWentOn);
     if (shown.isNull()) {
         QCOMPARE(watcher.shown.size(), 0);
