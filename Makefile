@@ -5,34 +5,47 @@ ASAN      ?= build-asan
 JOBS      ?= $(shell nproc)
 DEPS      := scripts/install-deps
 
-.PHONY: run test build deps unit e2e asan
+# Configures one of the builds named in CMakePresets.json in the given
+# directory and builds it, whole or only the given targets.  Every command
+# that builds goes through it:
+#   $(call cmake-build,PRESET,DIRECTORY[,TARGETS])
+define cmake-build
+cmake --preset $(1) -B $(2)
+cmake --build $(2) -j$(JOBS) $(if $(strip $(3)),--target $(3))
+endef
+
+.PHONY: run build deps test unit e2e asan
 
 run: build
 	./$(BUILD)/src/poromea
 
 build:
 	$(DEPS) build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
+	$(call cmake-build,plain,$(BUILD))
+
+# Everything that building and testing need, installed up front.
+deps:
+	$(DEPS) build test
 
 # Every test: the in-process tests and the end-to-end tests on a plain build,
 # then the in-process tests again under AddressSanitizer and UBSan.
-test:
-	$(DEPS) build test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure
+test: build
+	$(DEPS) test
+	ctest --preset plain --test-dir $(BUILD)
 	$(MAKE) asan
+
+# Only the in-process tests, or only the end-to-end tests, of the plain build.
+unit: build
+	ctest --preset plain --test-dir $(BUILD) -L unit
+
+e2e: build
+	$(DEPS) test
+	ctest --preset plain --test-dir $(BUILD) -L e2e
 
 asan:
 	$(DEPS) build test
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug \
-	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-	    -DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-	cmake --build $(ASAN) -j$(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    ctest --test-dir $(ASAN) --output-on-failure -L unit
+	$(call cmake-build,asan,$(ASAN))
+	ctest --preset asan --test-dir $(ASAN)
 
 # Further commands (assets, contact sheet, fuzzing, benchmark, install) live
 # in mk/, one file each.

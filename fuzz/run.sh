@@ -32,7 +32,7 @@ for t in "${targets[@]}"; do
     [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
     log="$build/logs/$t.log"
     echo "fuzz: $t for ${seconds}s (log: $log)"
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" "${dict[@]}" \
         "$corpus" >"$log" 2>&1
     rc=$?

@@ -34,8 +34,7 @@ assets:
 	if [ -n "$$missing" ]; then \
 	    echo "assets: missing source artwork:$$missing" >&2; exit 1; \
 	fi
-	cmake -S . -B $(ASSET_BUILD) -DCMAKE_BUILD_TYPE=Release -DPOROMEA_ASSET_TOOLS=ON -DPOROMEA_TESTS=OFF
-	cmake --build $(ASSET_BUILD) --target assetgen -j$(JOBS)
+	$(call cmake-build,assets,$(ASSET_BUILD),assetgen)
 	rm -rf $(ASSET_RENDER)
 	mkdir -p $(ASSET_RENDER) $(ASSET_OUT)
 	set -e; for n in $(ASSET_PICTURES); do \

@@ -10,6 +10,5 @@ BENCH_IDLE  ?= 10
 
 bench:
 	$(DEPS) build bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOROMEA_BENCH=ON -DPOROMEA_TESTS=OFF
-	cmake --build $(BENCH_BUILD) -j$(JOBS) --target poromea poromea-floor poromea-probe
+	$(call cmake-build,bench,$(BENCH_BUILD),poromea poromea-floor poromea-probe)
 	bench/run-bench --build $(BENCH_BUILD) --runs $(BENCH_RUNS) --paint-runs $(BENCH_PAINT_RUNS) --idle $(BENCH_IDLE)

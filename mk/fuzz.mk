@@ -16,9 +16,7 @@ FUZZ_TARGETS ?= bitmap jpeg icon
 
 fuzz-build:
 	$(DEPS) build fuzz
-	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	$(call cmake-build,fuzz,$(FUZZ_BUILD),$(addprefix fuzz_,$(FUZZ_TARGETS)))
 
 fuzz: fuzz-build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)

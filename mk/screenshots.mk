@@ -6,6 +6,5 @@ SHOTS ?= out
 .PHONY: screenshots
 screenshots:
 	$(DEPS) build test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS) --target poromea
+	$(call cmake-build,plain,$(BUILD),poromea)
 	PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/screenshots.py $(BUILD)/src/poromea $(SHOTS)
