@@ -12,7 +12,9 @@ QString desktopId();
 // - Names the desktop entry and the application, so that a Wayland
 //   compositor (by the entry's name) or an X dock (by the window's class)
 //   matches the window to its entry and icon.
-// - Sets the roles screen readers see for the window and its controls.
+// - Sets the roles screen readers see for the window and its controls, and
+//   keeps the toolkit from starting a session bus of its own where the
+//   desktop offers none.
 // - Prefers an X server over Wayland.  The window centres itself on the
 //   desktop at its first showing, which only X lets a client do, so where
 //   both are reachable (a Wayland session with XWayland) the window goes to

@@ -3,6 +3,8 @@ session (start, draw by a click, close by a second click) traced with strace,
 in the environment a desktop session gives."""
 
 import os
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -10,6 +12,27 @@ import unittest
 
 from hsession import BINARY, HardeningTest, x_socket_paths
 from tracecheck import classify, findings, run_traced, trace_command, trace_lines
+
+
+def end_processes_with_home(home):
+    """Kills the running processes whose environment has HOME=home (the
+    program and anything it started, which inherits its environment) and
+    returns their command lines."""
+    wanted = b"HOME=" + os.fsencode(home)
+    commands = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/environ", "rb") as f:
+                if wanted not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{name}/cmdline", "rb") as f:
+                commands.append(f.read().replace(b"\0", b" ").decode(errors="replace").strip())
+            os.kill(int(name), signal.SIGKILL)
+        except OSError:
+            pass
+    return commands
 
 
 def listing(root):
@@ -122,19 +145,33 @@ class WholeSessionTraced(HardeningTest):
     """A whole session under strace writes no file and reaches nothing but
     the X display; given a session bus, it may also ask that bus whether a
     screen reader's accessibility bus is there (the toolkit's accessibility
-    bridge does so, and screen readers need it), and nothing else."""
+    bridge does so, and screen readers need it), and nothing else.  Without
+    any bus (a bare X session) it starts none: the D-Bus library would run
+    dbus-launch, which leaves a bus daemon running and a file in HOME."""
 
+    # Runs in this order: the private bus makes $XDG_RUNTIME_DIR/bus.
     CASES = {
+        "no bus variable": "none",
         "session bus disabled": "disabled",
         "private session bus": "bus",
     }
 
     def test_session_writes_nothing_and_connects_only_to_x(self):
+        if shutil.which("dbus-launch") is None:
+            self.fail("dbus-launch is not installed (scripts/install-deps test): without it "
+                      "a run with no bus cannot show that it starts none")
         for name, bus_kind in self.CASES.items():
             with self.subTest(name):
                 address = "disabled:"
                 if bus_kind == "bus":
                     address = self.session_bus().address
+                elif bus_kind == "none":
+                    address = None
+                    self.assertFalse(os.path.exists(os.path.join(self.runtime, "bus")))
+                # A home of each run's own, so that what one leaves behind
+                # is not blamed on the next.
+                self.home = tempfile.mkdtemp(prefix="home-", dir=self.x.dir)
+                self.addCleanup(end_processes_with_home, self.home)
                 env = self.desktop_env(DBUS_SESSION_BUS_ADDRESS=address)
                 runtime_before = listing(self.runtime)
                 trace = os.path.join(self.x.dir, f"trace-{bus_kind}")
@@ -162,6 +199,9 @@ class WholeSessionTraced(HardeningTest):
                                  "files appeared in XDG_RUNTIME_DIR")
                 self.assertEqual(listing(program.cwd), [],
                                  "files appeared in the working directory")
+                # Nothing the program started outlives it.
+                self.assertEqual(end_processes_with_home(self.home), [],
+                                 "processes outlived the program")
 
 
 if __name__ == "__main__":
