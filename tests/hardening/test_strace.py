@@ -149,10 +149,11 @@ class WholeSessionTraced(HardeningTest):
     any bus (a bare X session) it starts none: the D-Bus library would run
     dbus-launch, which leaves a bus daemon running and a file in HOME."""
 
-    # Runs in this order: the private bus makes $XDG_RUNTIME_DIR/bus.
+    # Runs in this order: the first bus started takes $XDG_RUNTIME_DIR/bus.
     CASES = {
         "no bus variable": "none",
         "session bus disabled": "disabled",
+        "bus in the runtime directory, no bus variable": "runtime bus",
         "private session bus": "bus",
     }
 
@@ -163,8 +164,14 @@ class WholeSessionTraced(HardeningTest):
         for name, bus_kind in self.CASES.items():
             with self.subTest(name):
                 address = "disabled:"
-                if bus_kind == "bus":
-                    address = self.session_bus().address
+                bus_path = None
+                if bus_kind in ("bus", "runtime bus"):
+                    bus = self.session_bus()
+                    bus_path = bus.address.split("unix:path=", 1)[1].split(",", 1)[0]
+                    address = bus.address
+                    if bus_kind == "runtime bus":
+                        self.assertEqual(bus_path, os.path.join(self.runtime, "bus"))
+                        address = None
                 elif bus_kind == "none":
                     address = None
                     self.assertFalse(os.path.exists(os.path.join(self.runtime, "bus")))
@@ -180,13 +187,18 @@ class WholeSessionTraced(HardeningTest):
 
                 x_paths = x_socket_paths(self.x.display)
                 allowed = set(x_paths)
-                if bus_kind == "bus":
-                    allowed.add(address.split("unix:path=", 1)[1].split(",", 1)[0])
+                if bus_path:
+                    allowed.add(bus_path)
                 lines = [line for _, line in trace_lines(trace)]
                 self.assertTrue(any("connect(" in l and any(p + '"' in l for p in x_paths)
                                     for l in lines),
                                 "the trace shows no connection to the display: "
                                 "it did not trace the program")
+                if bus_path:
+                    self.assertTrue(any("connect(" in l and bus_path + '"' in l and "= 0" in l
+                                        for l in lines),
+                                    "the program did not reach the session bus, where a "
+                                    "screen reader would be found")
                 found = findings(trace, BINARY, allowed,
                                  {program.stdout_path, program.stderr_path})
                 if found:
