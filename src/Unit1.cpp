@@ -5,7 +5,11 @@
 #include "crtrandom.h"
 #include "exceptions.h"
 #include "outcomes.h"
+#include "picturecontrols.h"
 #include "texts.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 TForm1 *Form1 = nullptr;
 
@@ -14,32 +18,22 @@ namespace {
 const QColor aqua(0, 255, 255);
 const QColor yellow(255, 255, 0);
 
-// The twelve picture controls, in creation order: each one's member and
-// name, its built-in picture and its tooltip (none for the bad-luck picture).
-struct PictureControl
-{
-    TImage *TForm1::*control;
-    const char *name;
-    const char *picture;
-    const char *hint;
-};
-
-const PictureControl pictureControls[] = {
-    {&TForm1::title, "title", ":/assets/title.bmp", "楽しい、楽しい、猫のおみくじだよ～"},
-    {&TForm1::Image1, "Image1", ":/assets/Image1.bmp", "まこちゃん♀(アメリカンショートヘアー)"},
-    {&TForm1::Image2, "Image2", ":/assets/Image2.bmp", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)"},
-    {&TForm1::Image3, "Image3", ":/assets/Image3.bmp", "ミック"},
-    {&TForm1::Image4, "Image4", ":/assets/Image4.jpg", "ちび"},
-    {&TForm1::Image5, "Image5", ":/assets/Image5.bmp", "父ちゃん"},
-    {&TForm1::Image6, "Image6", ":/assets/Image6.bmp", "モルダー"},
-    {&TForm1::Image7, "Image7", ":/assets/Image7.bmp", "スカリー"},
-    {&TForm1::Image8, "Image8", ":/assets/Image8.bmp", nullptr},
-    {&TForm1::Image9, "Image9", ":/assets/Image9.bmp", "ちゃば"},
-    {&TForm1::Image10, "Image10", ":/assets/Image10.bmp", "父ちゃん"},
-    {&TForm1::Image11, "Image11", ":/assets/Image11.bmp", "とらちゃん"},
-};
-
 } // namespace
+
+const PictureControl pictureControls[pictureControlCount] = {
+    {&TForm1::title, "title", "title.bmp", "楽しい、楽しい、猫のおみくじだよ～", nullptr},
+    {&TForm1::Image1, "Image1", "Image1.bmp", "まこちゃん♀(アメリカンショートヘアー)", "爆吉"},
+    {&TForm1::Image2, "Image2", "Image2.bmp", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)", "ラブ大吉"},
+    {&TForm1::Image3, "Image3", "Image3.bmp", "ミック", "爆吉"},
+    {&TForm1::Image4, "Image4", "Image4.jpg", "ちび", "中吉"},
+    {&TForm1::Image5, "Image5", "Image5.bmp", "父ちゃん", "吉"},
+    {&TForm1::Image6, "Image6", "Image6.bmp", "モルダー", "大吉"},
+    {&TForm1::Image7, "Image7", "Image7.bmp", "スカリー", "寿吉"},
+    {&TForm1::Image8, "Image8", "Image8.bmp", nullptr, "凶"},
+    {&TForm1::Image9, "Image9", "Image9.bmp", "ちゃば", "吉"},
+    {&TForm1::Image10, "Image10", "Image10.bmp", "父ちゃん", "大吉"},
+    {&TForm1::Image11, "Image11", "Image11.bmp", "とらちゃん", "超吉"},
+};
 
 TForm1::TForm1(QWidget *Owner)
     : TForm(Owner)
@@ -47,7 +41,11 @@ TForm1::TForm1(QWidget *Owner)
     setObjectName(QStringLiteral("Form1"));
     setCaption(QStringLiteral(" ポロメア　２００２"));
     setClientSize(300, 331);
-    loadIcon(QStringLiteral(":/assets/icon.ico"));
+    // The icon at every size it is drawn at: icon.ico and icon-<size>.ico.
+    QStringList icons;
+    for (const QFileInfo &icon : QDir(QStringLiteral(":/assets"), QStringLiteral("icon*.ico")).entryInfoList())
+        icons.append(icon.filePath());
+    loadIcon(icons);
 
     // Later siblings lie above earlier ones.
     Bevel1 = new TBevel(this);
@@ -70,12 +68,17 @@ TForm1::TForm1(QWidget *Owner)
         picture->setObjectName(QString::fromLatin1(entry.name));
         picture->setGeometry(5, 5, 280, 200);
         // The JPEG is the costliest picture to decode and shows for one
-        // fortune in twelve, so it is decoded when it is first shown.
-        const QString path = QString::fromUtf8(entry.picture);
-        picture->loadPicture(path, path.endsWith(QLatin1String(".jpg")));
+        // fortune in twelve, so it is decoded when it is first shown; so are
+        // the fortunes' forms at twice the size, of which one is ever shown.
+        const QString file = QString::fromUtf8(entry.picture);
+        const bool shownAtStart = entry.control == &TForm1::title;
+        const bool deferred = !shownAtStart
+            && (file.endsWith(QLatin1String(".jpg")) || picture->devicePixelRatioF() > 1.0);
+        picture->setDoubleSizePicture(QStringLiteral(":/assets/2x/%1.png").arg(picture->objectName()));
+        picture->loadPicture(QStringLiteral(":/assets/") + file, deferred);
         if (entry.hint)
             picture->setHint(QString::fromUtf8(entry.hint));
-        picture->setVisible(entry.control == &TForm1::title);
+        picture->setVisible(shownAtStart);
     }
 
     Button1 = new TButton(this);

@@ -1,8 +1,8 @@
 #include "accessibility.h"
 
-#include "Unit1.h"
 #include "controls.h"
 #include "form.h"
+#include "picturecontrols.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -22,26 +22,11 @@ QAccessibleInterface *controlAccessible(const QString &, QObject *object)
     return nullptr;
 }
 
-// The rank lettered on each fortune picture.
-struct PictureRank
+template <class Control>
+Control *control(TForm &form, const char *name)
 {
-    TImage *TForm1::*control;
-    const char *rank;
-};
-
-const PictureRank pictureRanks[] = {
-    {&TForm1::Image1, "爆吉"},
-    {&TForm1::Image2, "ラブ大吉"},
-    {&TForm1::Image3, "爆吉"},
-    {&TForm1::Image4, "中吉"},
-    {&TForm1::Image5, "吉"},
-    {&TForm1::Image6, "大吉"},
-    {&TForm1::Image7, "寿吉"},
-    {&TForm1::Image8, "凶"},
-    {&TForm1::Image9, "吉"},
-    {&TForm1::Image10, "大吉"},
-    {&TForm1::Image11, "超吉"},
-};
+    return form.findChild<Control *>(QLatin1String(name));
+}
 
 } // namespace
 
@@ -54,23 +39,30 @@ void installControlAccessibles()
     }
 }
 
-void describeControls(TForm1 &form)
+void describeControls(TForm &form)
 {
     installControlAccessibles();
 
-    form.title->setAccessibleName(QStringLiteral("ポロメア２００２"));
-    form.title->setAccessibleDescription(form.title->toolTip());
-
-    for (const PictureRank &entry : pictureRanks) {
-        TImage *picture = form.*entry.control;
+    for (const PictureControl &entry : pictureControls) {
+        TImage *picture = control<TImage>(form, entry.name);
+        if (!picture)
+            continue;
+        if (!entry.rank) {
+            picture->setAccessibleName(QStringLiteral("ポロメア２００２"));
+            picture->setAccessibleDescription(picture->toolTip());
+            continue;
+        }
         const QString rank = QString::fromUtf8(entry.rank);
         const QString cat = picture->toolTip();
         picture->setAccessibleName(cat.isEmpty() ? rank : cat);
         picture->setAccessibleDescription(rank);
     }
 
-    form.Panel1->setAccessibleName(QStringLiteral("おみくじの絵"));
-    form.Bevel1->setAccessibleName(QStringLiteral("おみくじの文の枠"));
+    if (auto *panel = control<QWidget>(form, "Panel1"))
+        panel->setAccessibleName(QStringLiteral("おみくじの絵"));
+    if (auto *frame = control<QWidget>(form, "Bevel1"))
+        frame->setAccessibleName(QStringLiteral("おみくじの文の枠"));
     // The label's name stays its text, which is the fortune once drawn.
-    form.label->setAccessibleDescription(QStringLiteral("おみくじの文"));
+    if (auto *label = control<QWidget>(form, "label"))
+        label->setAccessibleDescription(QStringLiteral("おみくじの文"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-class TForm1;
+class TForm;
 
 // Tells screen readers what each control of the window is.
 //
@@ -10,10 +10,11 @@ class TForm1;
 // tooltip, is named for its rank.  The title picture is named after the
 // program and described by its tooltip.  The label reads as its text and the
 // button as its caption, as they change; the panel and the text frame carry
-// names of their own.
+// names of their own.  Controls are found by name, and each picture's rank
+// is read from the window's table of pictures.
 //
 // Call it once the controls exist, before the window is shown.
-void describeControls(TForm1 &form);
+void describeControls(TForm &form);
 
 // The roles the window and its controls read as (window, pane, image).  An
 // object keeps the accessible it was first asked for, so start-up installs

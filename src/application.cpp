@@ -118,10 +118,20 @@ int &prepareToolkit(const char *programPath)
     const char *slash = std::strrchr(toolkitArgv[0], '/');
     programName = slash ? slash + 1 : toolkitArgv[0];
 
-    // Qt's own high-DPI scaling would stretch every picture by the screen's
-    // scale factor.  The window scales its layout itself from the screen's
-    // logical resolution and always shows the pictures pixel for pixel.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Where the window's own scaling ends and the toolkit's begins.  Qt
+    // derives a screen's scale from its logical resolution (Xft.dpi on X11,
+    // over 96) or from the output's scale on Wayland.  Rounded to whole
+    // device pixels per pixel, halves up, a scale below 150 % becomes 1 and
+    // Qt hands the rest to the logical resolution: 120 dpi stays a 120 dpi
+    // screen painted pixel for pixel, where the designed rule grows the
+    // layout by 15/12 and leaves the pictures at their designed size, as it
+    // was made for "large fonts".  From 150 % every pixel is painted as 2 or
+    // 3 device pixels, so text and frames stay sharp and each picture is
+    // drawn from its form at twice the size; what the rounding leaves over
+    // (144 dpi: 1.5 / 2) still reaches the layout through the designed rule.
+    // Fractional factors are avoided on purpose: widgets painted at 1.5
+    // device pixels per pixel get uneven lines and seams.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 
     openingDisplay = true;
     previousHandler = qInstallMessageHandler(handleMessage);

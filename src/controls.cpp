@@ -131,27 +131,48 @@ TImage::TImage(QWidget *parent)
 {
 }
 
+const QImage &TImage::decoded(Form &form)
+{
+    if (!form.decoded && !form.path.isEmpty()) {
+        form.image = ::loadPicture(form.path);
+        form.image.setDevicePixelRatio(1.0);
+        form.decoded = true;
+    }
+    return form.image;
+}
+
 const QImage &TImage::picture() const
 {
-    decodePending();
-    return m_picture;
+    return decoded(m_designed);
+}
+
+const QImage &TImage::doubleSizePicture() const
+{
+    return decoded(m_doubleSize);
 }
 
 void TImage::loadPicture(const QString &path, bool deferred)
 {
-    m_pending = path;
+    m_designed = Form{path, {}, false};
+    m_pixmap = QPixmap();
     if (!deferred)
-        decodePending();
+        decodeForScreen();
 }
 
-void TImage::decodePending() const
+void TImage::setDoubleSizePicture(const QString &path)
 {
-    if (m_pending.isEmpty())
-        return;
-    const QString path = m_pending;
-    m_pending.clear();
-    m_picture = ::loadPicture(path);
-    m_picture.setDevicePixelRatio(1.0);
+    m_doubleSize = Form{path, {}, false};
+    m_pixmap = QPixmap();
+}
+
+bool TImage::drawsDoubleSize() const
+{
+    return devicePixelRatioF() > 1.0 && !m_doubleSize.path.isEmpty();
+}
+
+void TImage::decodeForScreen() const
+{
+    decoded(drawsDoubleSize() ? m_doubleSize : m_designed);
 }
 
 void TImage::setVisible(bool visible)
@@ -159,7 +180,7 @@ void TImage::setVisible(bool visible)
     // Decoded before the toolkit shows the control, so that a failure
     // reaches whoever asked for the show.
     if (visible)
-        decodePending();
+        decodeForScreen();
     QWidget::setVisible(visible);
 }
 
@@ -171,10 +192,26 @@ void TImage::setHint(const QString &text)
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
-        return;
-    if (m_pixmap.isNull())
-        m_pixmap = QPixmap::fromImage(m_picture);
+    const qreal ratio = devicePixelRatioF();
+    if (drawsDoubleSize()) {
+        // The control's place in device pixels; the form is scaled once,
+        // when the control first paints on this screen.
+        const QSize place(qRound(width() * ratio), qRound(height() * ratio));
+        if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != ratio || m_pixmap.size() != place) {
+            const QImage &form = doubleSizePicture();
+            if (form.isNull())
+                return;
+            m_pixmap = QPixmap::fromImage(form.size() == place
+                                              ? form
+                                              : form.scaled(place, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_pixmap.setDevicePixelRatio(ratio);
+        }
+    } else if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != 1.0) {
+        const QImage &form = picture();
+        if (form.isNull())
+            return;
+        m_pixmap = QPixmap::fromImage(form);
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_pixmap);
 }

@@ -57,7 +57,11 @@ private:
 
 // A picture drawn at its natural size from the control's top-left corner,
 // neither stretched nor centred; where the picture does not reach, nothing is
-// painted.  The control owns its picture.
+// painted.  On a screen that paints each pixel as two or more device pixels,
+// the picture is drawn instead from its form at twice the size, filling the
+// control: pixel for pixel where the control is exactly that large, smoothly
+// scaled otherwise.  Only the form the screen needs is ever decoded.  The
+// control owns its pictures.
 class TImage : public QWidget
 {
     Q_OBJECT
@@ -67,11 +71,14 @@ public:
 
     // The picture as decoded, in its stored form.
     const QImage &picture() const;
-    // The built-in picture at a resource path: decoded now, or, when
-    // deferred, just before the control is first shown (or asked for its
-    // picture).  A picture that cannot be read throws Exception, from here
-    // or from the show.
+    // The form at twice the size, decoded; null if the control has none.
+    const QImage &doubleSizePicture() const;
+    // The built-in picture at a resource path: the form the screen needs is
+    // decoded now, or, when deferred, just before the control is first shown
+    // (or asked for it).  A picture that cannot be read throws Exception,
+    // from here or from the show.  Name the form at twice the size first.
     void loadPicture(const QString &path, bool deferred = false);
+    void setDoubleSizePicture(const QString &path);
 
     void setVisible(bool visible) override;
 
@@ -83,10 +90,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void decodePending() const;
+    struct Form
+    {
+        QString path;
+        QImage image;
+        bool decoded = false;
+    };
+    static const QImage &decoded(Form &form);
+    bool drawsDoubleSize() const;
+    void decodeForScreen() const;
 
-    mutable QImage m_picture;
-    mutable QString m_pending; // the path of a picture not decoded yet
+    mutable Form m_designed;
+    mutable Form m_doubleSize;
     // The picture in the screen's form, made when the control first paints:
     // of the twelve stacked pictures only two are ever shown.
     QPixmap m_pixmap;

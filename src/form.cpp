@@ -65,9 +65,15 @@ void TForm::setClientSize(int width, int height)
     keepSize();
 }
 
-void TForm::loadIcon(const QString &resourcePath)
+void TForm::loadIcon(const QStringList &resourcePaths)
 {
-    setWindowIcon(QIcon(QPixmap::fromImage(loadPicture(resourcePath))));
+    QIcon icon;
+    m_icons.clear();
+    for (const QString &path : resourcePaths) {
+        m_icons.append(loadPicture(path));
+        icon.addPixmap(QPixmap::fromImage(m_icons.last()));
+    }
+    setWindowIcon(icon);
 }
 
 void TForm::setIconName(const QString &name)
@@ -116,6 +122,8 @@ void TForm::prepareNativeWindow()
     keepSize();
     if (!m_iconName.isEmpty())
         X11::setIconName(this, m_iconName);
+    if (devicePixelRatioF() != 1.0)
+        X11::setIcons(this, m_icons);
 }
 
 void TForm::placeOnDesktop()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -28,8 +30,9 @@ public:
     // The client area, in pixels; the window keeps this size.
     void setClientSize(int width, int height);
     void setCaption(const QString &caption) { setWindowTitle(caption); }
-    // The window icon, from a built-in icon file; throws Exception.
-    void loadIcon(const QString &resourcePath);
+    // The window icon, from built-in icon files, one for each size it is
+    // offered at; throws Exception.
+    void loadIcon(const QStringList &resourcePaths);
     // The name the desktop shows for the window apart from its caption.
     void setIconName(const QString &name);
     QString iconName() const { return m_iconName; }
@@ -65,5 +68,6 @@ private:
 
     int m_pixelsPerInch;
     QString m_iconName;
+    QList<QImage> m_icons;
     bool m_shown = false;
 };

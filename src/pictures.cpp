@@ -2,9 +2,11 @@
 
 #include "exceptions.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QResource>
 #include <QString>
 
@@ -426,6 +428,19 @@ QImage decodeIcon(const QByteArray &data)
     return image;
 }
 
+QImage decodePng(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, "png");
+    // Only ever as a PNG, whatever else the data might be.
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        fail(QStringLiteral("PNG data cannot be decoded: %1").arg(reader.errorString()));
+    return image;
+}
+
 QImage loadPicture(const QString &resourcePath)
 {
     const QFileInfo info(resourcePath);
@@ -449,6 +464,8 @@ QImage loadPicture(const QString &resourcePath)
             return decodeJpeg(data);
         if (kind == QLatin1String("ico"))
             return decodeIcon(data);
+        if (kind == QLatin1String("png"))
+            return decodePng(data);
         fail(QStringLiteral("Unknown kind of picture \"%1\"").arg(info.suffix()));
     } catch (const Exception &e) {
         throw Exception(QStringLiteral("Cannot load picture %1: %2").arg(info.fileName(), e.message()));

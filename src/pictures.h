@@ -28,6 +28,9 @@ QImage decodeJpeg(const QByteArray &data);
 // keeps its alpha.  PNG-compressed icon images are refused.
 QImage decodeIcon(const QByteArray &data);
 
+// A PNG file, decoded by Qt's own reader; data it cannot read is refused.
+QImage decodePng(const QByteArray &data);
+
 // Loads the built-in picture at a resource path (":/assets/Image4.jpg"),
 // decoding it by the kind its name gives; a failure names the picture.
 QImage loadPicture(const QString &resourcePath);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
 #include <QThread>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace X11 {
 namespace {
@@ -119,6 +121,28 @@ void setIconName(QWidget *window, const QString &name)
     // Qt writes WM_NAME as UTF8_STRING as well; older desktops read this one.
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, utf8String, 8,
                         uint32_t(utf8.size()), utf8.constData());
+    xcb_flush(c);
+}
+
+void setIcons(QWidget *window, const QList<QImage> &icons)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    // Width, height, then the rows of ARGB pixels, for each size in turn.
+    std::vector<uint32_t> data;
+    for (const QImage &icon : icons) {
+        const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+        data.push_back(uint32_t(argb.width()));
+        data.push_back(uint32_t(argb.height()));
+        for (int y = 0; y < argb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            data.insert(data.end(), line, line + argb.width());
+        }
+    }
+    const xcb_window_t id = xcb_window_t(window->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32,
+                        uint32_t(data.size()), data.data());
     xcb_flush(c);
 }
 

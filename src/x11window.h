@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
 
 #include <optional>
 
+class QImage;
 class QString;
 class QWidget;
 
@@ -25,6 +27,15 @@ void useDetectableAutoRepeat();
 // The name the desktop shows for the window apart from its caption, in the
 // taskbar or for the iconified window: _NET_WM_ICON_NAME and WM_ICON_NAME.
 void setIconName(QWidget *window, const QString &name);
+
+// Offers the window's icon at each of the given sizes (_NET_WM_ICON), as
+// they are.  Qt offers each size of a window's icon enlarged by the screen's
+// device pixel ratio, which on a high-density screen drops the small sizes.
+void setIcons(QWidget *window, const QList<QImage> &icons);
+
+// The name the running window manager gives itself (_NET_WM_NAME of its
+// check window), such as "Openbox" or "KWin"; empty without one.
+QString windowManagerName();
 
 // Asks the window manager how thick the frame of this window will be
 // (_NET_REQUEST_FRAME_EXTENTS), before the window is mapped, and waits up to

@@ -623,7 +623,9 @@ void TestPictures::loadFailureNamesThePicture_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing") << QStringLiteral("Image12.bmp") << QByteArray() << QString();
-    QTest::newRow("unknown kind") << QStringLiteral("Image1.png") << bmp24() << QStringLiteral("Unknown kind");
+    QTest::newRow("unknown kind") << QStringLiteral("Image1.gif") << bmp24() << QStringLiteral("Unknown kind");
+    QTest::newRow("bitmap named as a PNG") << QStringLiteral("Image1.png") << bmp24()
+                                           << QStringLiteral("PNG data cannot be decoded");
     QTest::newRow("bitmap without signature") << QStringLiteral("Image3.bmp") << QByteArray("MB" + bmp8().mid(2))
                                               << QStringLiteral("Not a BMP file");
     QTest::newRow("corrupt JPEG") << QStringLiteral("Image4.jpg") << goodJpeg().left(300)

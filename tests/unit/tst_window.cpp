@@ -108,7 +108,13 @@ void TestWindow::clientAreaIsFixedButMaximisable()
 void TestWindow::captionIconColoursAndFonts()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral(" ポロメア\u3000２００２"));
-    QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(32, 32));
+    // The icon at every size a title bar or task switcher may want; the
+    // 32-pixel one is the designed icon file.
+    QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    std::sort(iconSizes.begin(), iconSizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    QCOMPARE(form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+             loadPicture(QStringLiteral(":/assets/icon.ico")).convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
     // The design face where it is installed, else IPA P Gothic.

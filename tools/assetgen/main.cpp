@@ -5,6 +5,9 @@
 //                                            280 x 200, 8-bit bitmap
 //   assetgen jpeg IN.png OUT.jpg             280 x 200, baseline JPEG
 //   assetgen ico IN.png OUT.ico              32 x 32, 8-bit icon
+//   assetgen png IN.png OUT.png              560 x 400, the picture at twice
+//                                            the size, opaque, lossless
+//   assetgen ico32 IN.png OUT.ico            16 to 256 square, 32-bit icon
 //
 // OUT is replaced only when the whole file has been written.
 
@@ -14,7 +17,9 @@
 #include "quantiser.h"
 #include "sourceimage.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
+#include <QImageWriter>
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
@@ -25,6 +30,7 @@ namespace {
 
 const QSize kPictureSize(280, 200);
 const QSize kIconSize(32, 32);
+const QSize kDoubleSize(560, 400);
 
 // The APP1 segment of the JPEG picture: a NUL-terminated tag of ours and a
 // format version, 11 bytes, no picture data.
@@ -51,6 +57,28 @@ void writeFile(const QString &path, const QByteArray &data)
         throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
 }
 
+// A lossless PNG at the strongest compression.  Qt's writer adds no time or
+// software chunk, so the same image always gives the same bytes.
+QByteArray pngFile(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(0);
+    if (!writer.write(image))
+        throw std::runtime_error("PNG: " + writer.errorString().toStdString());
+    return data;
+}
+
+QImage loadSquareIcon(const QString &path)
+{
+    const QImage probe(path);
+    if (probe.isNull() || probe.width() != probe.height() || probe.width() < 16 || probe.width() > 256)
+        throw std::runtime_error(path.toStdString() + ": an icon is square, 16 to 256 pixels a side");
+    return loadRgbaImage(path, probe.size());
+}
+
 QByteArray convert(const QString &form, const QString &input, const QStringList &exact)
 {
     if (form == QLatin1String("bmp24"))
@@ -65,7 +93,11 @@ QByteArray convert(const QString &form, const QString &input, const QStringList 
         return jpegStream(loadOpaqueImage(input, kPictureSize), kJpegTag);
     if (form == QLatin1String("ico"))
         return icoFile(loadRgbaImage(input, kIconSize));
-    throw std::runtime_error("unknown form " + form.toStdString() + " (bmp24, bmp8, jpeg or ico)");
+    if (form == QLatin1String("png"))
+        return pngFile(loadOpaqueImage(input, kDoubleSize));
+    if (form == QLatin1String("ico32"))
+        return icoFile32(loadSquareIcon(input));
+    throw std::runtime_error("unknown form " + form.toStdString() + " (bmp24, bmp8, jpeg, ico, png or ico32)");
 }
 
 } // namespace
@@ -76,7 +108,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a stored form of a picture from its PNG render."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("form"), QStringLiteral("bmp24, bmp8, jpeg or ico"));
+    parser.addPositionalArgument(QStringLiteral("form"), QStringLiteral("bmp24, bmp8, jpeg, ico, png or ico32"));
     parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("the PNG to read"));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("the file to write"));
     const QCommandLineOption exactOption(QStringLiteral("exact"),

@@ -1,0 +1,107 @@
+# Renders the artwork in ASSET_SRC and writes every stored form of the
+# pictures and icons into ASSET_OUT (see mk/assets.mk), or, with
+# CONTACT_SHEET set, lays the stored forms in ASSET_OUT out on one sheet.
+#
+#   cmake -DASSET_SRC=assets/src -DASSET_OUT=assets -DASSET_RENDER=dir
+#         -DASSETGEN=path/to/assetgen -P cmake/RenderAssets.cmake
+#   cmake -DASSET_OUT=assets -DCONTACT_SHEET=out/contact-sheet.png
+#         -DASSET_RENDER=dir -P cmake/RenderAssets.cmake
+#
+# The same artwork always gives the same bytes: rsvg-convert renders
+# deterministically and assetgen writes no dates.
+
+include(${CMAKE_CURRENT_LIST_DIR}/Pictures.cmake)
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        list(JOIN ARGN " " command)
+        message(FATAL_ERROR "failed (${result}): ${command}")
+    endif()
+endfunction()
+
+if(DEFINED CONTACT_SHEET)
+    # Twelve pictures at natural size, the same twelve at twice the size,
+    # and the icon at every size six times enlarged (nearest neighbour)
+    # over a checkerboard, so its transparent corners show.
+    poromea_picture_files(pictures)
+    poromea_double_size_files(double_size)
+    poromea_icon_files(icons)
+    file(REMOVE_RECURSE ${ASSET_RENDER})
+    file(MAKE_DIRECTORY ${ASSET_RENDER})
+    set(icon_tiles)
+    foreach(icon IN LISTS icons)
+        string(REGEX REPLACE "\\.ico$" "-x6.png" tile ${ASSET_RENDER}/${icon})
+        run(convert -size 384x384 pattern:checkerboard
+            "(" ${ASSET_OUT}/${icon} -filter point -resize 600% ")" -gravity center
+            -composite ${tile})
+        list(APPEND icon_tiles -label "${icon} (x6)" ${tile})
+    endforeach()
+    list(TRANSFORM pictures PREPEND ${ASSET_OUT}/)
+    list(TRANSFORM double_size PREPEND ${ASSET_OUT}/)
+    run(montage -font DejaVu-Sans -pointsize 14 -label %f ${pictures}
+        -tile 4x -geometry +6+6 -background "#d8d8d8" -depth 8 ${ASSET_RENDER}/natural.png)
+    run(montage -font DejaVu-Sans -pointsize 20 -label 2x/%f ${double_size} ${icon_tiles}
+        -tile 4x -geometry +6+6 -background "#d8d8d8" -depth 8 ${ASSET_RENDER}/double.png)
+    run(convert ${ASSET_RENDER}/natural.png ${ASSET_RENDER}/double.png
+        -background "#d8d8d8" -gravity center -append ${CONTACT_SHEET})
+    return()
+endif()
+
+foreach(var ASSET_SRC ASSET_OUT ASSET_RENDER ASSETGEN)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "RenderAssets.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+# Every drawing first, so that a missing one stops the command before any
+# stored form is replaced.
+set(missing)
+foreach(entry IN LISTS POROMEA_PICTURES POROMEA_ICONS)
+    string(REGEX REPLACE ".*:" "" drawing "${entry}")
+    string(REGEX REPLACE ":.*" "" name "${entry}")
+    if(NOT entry MATCHES "^[0-9]")
+        set(drawing ${name})
+    endif()
+    if(NOT EXISTS ${ASSET_SRC}/${drawing}.svg)
+        list(APPEND missing ${ASSET_SRC}/${drawing}.svg)
+    endif()
+endforeach()
+if(missing)
+    list(REMOVE_DUPLICATES missing)
+    message(FATAL_ERROR "missing source artwork: ${missing}")
+endif()
+
+file(REMOVE_RECURSE ${ASSET_RENDER})
+file(MAKE_DIRECTORY ${ASSET_RENDER}/2x ${ASSET_OUT}/2x)
+
+foreach(entry IN LISTS POROMEA_PICTURES)
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 name)
+    list(GET entry 1 form)
+    run(rsvg-convert --width=280 --height=200 --format=png
+        --output=${ASSET_RENDER}/${name}.png ${ASSET_SRC}/${name}.svg)
+    run(rsvg-convert --width=560 --height=400 --format=png
+        --output=${ASSET_RENDER}/2x/${name}.png ${ASSET_SRC}/${name}.svg)
+    if(form STREQUAL "jpeg")
+        set(stored ${name}.jpg)
+    else()
+        set(stored ${name}.bmp)
+    endif()
+    run(${ASSETGEN} ${form} ${POROMEA_PICTURE_OPTIONS_${name}}
+        ${ASSET_RENDER}/${name}.png ${ASSET_OUT}/${stored})
+    run(${ASSETGEN} png ${ASSET_RENDER}/2x/${name}.png ${ASSET_OUT}/2x/${name}.png)
+endforeach()
+
+foreach(entry IN LISTS POROMEA_ICONS)
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 size)
+    list(GET entry 1 drawing)
+    run(rsvg-convert --width=${size} --height=${size} --format=png
+        --output=${ASSET_RENDER}/icon-${size}.png ${ASSET_SRC}/${drawing}.svg)
+    if(size EQUAL 32)
+        run(${ASSETGEN} ico ${ASSET_RENDER}/icon-${size}.png ${ASSET_OUT}/icon.ico)
+    else()
+        run(${ASSETGEN} ico32 ${ASSET_RENDER}/icon-${size}.png ${ASSET_OUT}/icon-${size}.ico)
+    endif()
+endforeach()

@@ -1,0 +1,239 @@
+// The window on screens of every density, in device pixels: the client area,
+// the fonts, each picture's place and which form of the picture fills it.
+//
+// A screen's density is fixed when the application object is made, so each
+// row runs the window in a child process of this test on an offscreen screen
+// of that resolution; the child reports what it measured and saves what the
+// window shows, and the checks run here.
+
+#include "Unit1.h"
+#include "controls.h"
+#include "drawclock.h"
+#include "pictures.h"
+#include "windowtest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// How a picture's place is filled.
+enum class Fill {
+    Designed,      // the designed form at its top-left, pixel for pixel; panel colour beyond
+    DoubleSize,    // the form at twice the size, pixel for pixel
+    DoubleScaled,  // the form at twice the size, smoothly scaled to the place
+};
+
+QRect deviceRect(const QWidget *widget, const QWidget *window, qreal ratio)
+{
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    return QRect(qRound(origin.x() * ratio), qRound(origin.y() * ratio), qRound(widget->width() * ratio),
+                 qRound(widget->height() * ratio));
+}
+
+QJsonObject rectJson(const QRect &r)
+{
+    return {{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
+}
+
+QRect jsonRect(const QJsonValue &v)
+{
+    const QJsonObject o = v.toObject();
+    return QRect(o["x"].toInt(), o["y"].toInt(), o["w"].toInt(), o["h"].toInt());
+}
+
+// The child: the window on a screen of the given resolution.  Saves what
+// the window shows before and after drawing fortune 6 into outDir and prints
+// its measurements as JSON.
+int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
+{
+    const QString config = outDir + QStringLiteral("/screen.json");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,
+        "width": 3840, "height": 2400, "logicalDpi": %1, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(dpi).toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
+
+    TApplication application(program);
+    application.Initialize();
+    TForm1 form;
+    const qreal ratio = form.devicePixelRatioF();
+    QJsonObject report;
+    report["ratio"] = ratio;
+    report["windowFont"] = qRound(form.font().pixelSize() * ratio);
+    report["labelFont"] = qRound(form.label->font().pixelSize() * ratio);
+    report["title"] = rectJson(deviceRect(form.title, &form, ratio));
+    const QPixmap title = form.grab();
+    report["client"] = QJsonObject{{"w", title.width()}, {"h", title.height()}};
+    title.save(outDir + QStringLiteral("/title.png"));
+
+    fixedSecond = secondFor(6);
+    setCalendarClock(fixedClock);
+    form.Button1->click();
+    form.grab().save(outDir + QStringLiteral("/fortune.png"));
+    report["fortune"] = rectJson(deviceRect(form.Image6, &form, ratio));
+    report["label"] = rectJson(deviceRect(form.label, &form, ratio));
+    report["frame"] = rectJson(deviceRect(form.Bevel1, &form, ratio));
+    QTextStream(stdout) << QJsonDocument(report).toJson(QJsonDocument::Compact);
+    return 0;
+}
+
+// The mean difference per colour channel of two images of one size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            sum += qAbs(qRed(p[col]) - qRed(q[col])) + qAbs(qGreen(p[col]) - qGreen(q[col]))
+                + qAbs(qBlue(p[col]) - qBlue(q[col]));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fill)
+
+class TestWindowDensity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowOnScreen_data();
+    void windowOnScreen();
+
+private:
+    void checkPlace(const QImage &shot, const QRect &place, const QString &name, Fill fill, const QColor &border);
+};
+
+void TestWindowDensity::windowOnScreen_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("windowFont");
+    QTest::addColumn<int>("labelFont");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<Fill>("fill");
+
+    QTest::newRow("96 dpi: as designed")
+        << 96 << QSize(300, 331) << 12 << 13 << QRect(10, 10, 280, 200) << Fill::Designed;
+    // The layout grows by 15/12; the pictures keep their designed size.
+    QTest::newRow("120 dpi: designed pictures, unstretched")
+        << 120 << QSize(375, 414) << 15 << 17 << QRect(12, 12, 350, 250) << Fill::Designed;
+    QTest::newRow("144 dpi: twice-size form scaled to 3/4")
+        << 144 << QSize(450, 496) << 18 << 20 << QRect(16, 16, 420, 300) << Fill::DoubleScaled;
+    QTest::newRow("192 dpi: twice-size form, pixel for pixel")
+        << 192 << QSize(600, 662) << 24 << 26 << QRect(20, 20, 560, 400) << Fill::DoubleSize;
+    QTest::newRow("288 dpi: twice-size form scaled to 3/2")
+        << 288 << QSize(900, 993) << 36 << 39 << QRect(30, 30, 840, 600) << Fill::DoubleScaled;
+}
+
+void TestWindowDensity::windowOnScreen()
+{
+    QFETCH(int, dpi);
+    QFETCH(QSize, client);
+    QFETCH(int, windowFont);
+    QFETCH(int, labelFont);
+    QFETCH(QRect, place);
+    QFETCH(Fill, fill);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--screen"), QString::number(dpi), dir.path()});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+    const QJsonObject report = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+    QVERIFY(!report.isEmpty());
+
+    QCOMPARE(QSize(report["client"]["w"].toInt(), report["client"]["h"].toInt()), client);
+    QCOMPARE(report["windowFont"].toInt(), windowFont);
+    QCOMPARE(report["labelFont"].toInt(), labelFont);
+    QCOMPARE(jsonRect(report["title"]), place);
+    QCOMPARE(jsonRect(report["fortune"]), place);
+    // The fortune's text stays inside its frame.
+    const QRect frame = jsonRect(report["frame"]);
+    const QRect label = jsonRect(report["label"]);
+    QVERIFY2(frame.adjusted(1, 1, -1, -1).contains(label),
+             qPrintable(QStringLiteral("label %1,%2 %3x%4 leaves its frame %5,%6 %7x%8")
+                            .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+
+    const QImage title = rgb(QImage(dir.filePath(QStringLiteral("title.png"))));
+    const QImage fortune = rgb(QImage(dir.filePath(QStringLiteral("fortune.png"))));
+    QCOMPARE(title.size(), client);
+    checkPlace(title, place, QStringLiteral("title"), fill, QColor(0, 255, 255));
+    if (QTest::currentTestFailed())
+        return;
+    checkPlace(fortune, place, QStringLiteral("Image6"), fill, QColor(255, 255, 0));
+}
+
+void TestWindowDensity::checkPlace(const QImage &shot, const QRect &place, const QString &name, Fill fill,
+                                   const QColor &border)
+{
+    // The panel's colour shows just outside the picture's place.
+    QCOMPARE(QColor(shot.pixel(place.left() - 1, place.center().y())), border);
+    QCOMPARE(QColor(shot.pixel(place.center().x(), place.bottom() + 1)), border);
+
+    const QImage shown = shot.copy(place);
+    const QImage designed = rgb(loadPicture(QStringLiteral(":/assets/%1.bmp").arg(name)));
+    // Decoded by Qt's reader, not by the program.
+    const QImage doubleSize = rgb(QImage(QStringLiteral(":/assets/2x/%1.png").arg(name)));
+    QCOMPARE(doubleSize.size(), QSize(560, 400));
+
+    switch (fill) {
+    case Fill::Designed:
+        QCOMPARE(shown.copy(0, 0, 280, 200), designed);
+        if (place.width() > 280) {
+            QCOMPARE(QColor(shown.pixel(280, 100)), border);
+            QCOMPARE(QColor(shown.pixel(100, 200)), border);
+            QCOMPARE(QColor(shown.pixel(place.width() - 1, place.height() - 1)), border);
+        }
+        break;
+    case Fill::DoubleSize:
+        QCOMPARE(shown, doubleSize);
+        break;
+    case Fill::DoubleScaled: {
+        // Close to the twice-size form scaled to the place, and much closer
+        // than the designed form blown up to it.
+        const double fromDouble = meanDifference(
+            shown, doubleSize.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const double fromDesigned = meanDifference(
+            shown, designed.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        qInfo("%s: mean difference %.2f from the twice-size form, %.2f from the designed one",
+              qPrintable(name), fromDouble, fromDesigned);
+        QVERIFY2(fromDouble < 1.0, qPrintable(QString::number(fromDouble)));
+        QVERIFY2(fromDouble * 3 < fromDesigned, qPrintable(QString::number(fromDesigned)));
+        break;
+    }
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], "--screen") == 0)
+        return runWindowOnScreen(argv[0], QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]));
+    QCoreApplication application(argc, argv);
+    TestWindowDensity test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_density.moc"
