@@ -56,6 +56,7 @@ TForm1::TForm1(QWidget *Owner)
     label->setObjectName(QStringLiteral("label"));
     label->move(16, 229);
     label->setFontHeight(13);
+    label->setFrame(Bevel1);
 
     Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

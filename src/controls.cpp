@@ -248,63 +248,70 @@ void TLabel::setFontHeight(int pixels)
     autoSize();
 }
 
-int ideographicSpaceWidth(const QFont &font)
+void TLabel::setFrame(QWidget *frame)
 {
-    const QFontMetrics metrics(font);
-    const int own = metrics.horizontalAdvance(QChar(0x3000));
-    const int em = QFontInfo(font).pixelSize();
-    return own >= em ? em / 2 : own;
+    m_frame = frame;
+    autoSize();
 }
 
 namespace {
 
-const QChar ideographicSpace(0x3000);
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextSingleLine;
 
-// Calls run(x, text) for each stretch of a line between ideographic spaces,
-// at the x where it starts, and returns the line's width.
-template <typename Run>
-int layOutLine(const QFont &font, QStringView line, Run run)
+bool isBlank(QChar c)
 {
-    const QFontMetrics metrics(font);
-    const int ideographic = ideographicSpaceWidth(font);
-    int x = 0;
-    qsizetype start = 0;
-    while (start < line.size()) {
-        if (line.at(start) == ideographicSpace) {
-            x += ideographic;
-            ++start;
-            continue;
-        }
-        qsizetype end = line.indexOf(ideographicSpace, start);
-        if (end < 0)
-            end = line.size();
-        const QString stretch = line.mid(start, end - start).toString();
-        run(x, stretch);
-        // Measured with its trailing blanks, which a bounding rectangle leaves
-        // out; only a stretch with a tab needs the expanding measure.
-        x += stretch.contains(QLatin1Char('\t'))
-            ? metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), textFlags, stretch).width()
-            : metrics.horizontalAdvance(stretch);
-        start = end;
-    }
-    return x;
+    return c == QChar(0x3000) || c == QLatin1Char(' ');
+}
+
+// A line's width, with its trailing blanks, which a bounding rectangle leaves
+// out; only a line with a tab needs the expanding measure.
+int widthOf(const QFontMetrics &metrics, const QString &line)
+{
+    return line.contains(QLatin1Char('\t'))
+        ? metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), textFlags, line).width()
+        : metrics.horizontalAdvance(line);
 }
 
 } // namespace
+
+QList<TLabel::Line> TLabel::layOut() const
+{
+    const QFontMetrics metrics(font());
+    QList<Line> lines;
+    for (const QString &text : text().split(QLatin1Char('\n')))
+        lines.append({0, text});
+    if (!m_frame || lines.isEmpty())
+        return lines;
+
+    // The credit on the last line ends no further in from the frame's right
+    // side than the text starts from its left.  Where the blanks in front of
+    // it would carry it past that, the run of blanks alone is set narrower.
+    Line &credit = lines.last();
+    qsizetype run = 0;
+    while (run < credit.text.size() && isBlank(credit.text.at(run)))
+        ++run;
+    const int inset = x() - m_frame->x();
+    const int room = m_frame->x() + m_frame->width() - inset - x();
+    if (run == 0 || widthOf(metrics, credit.text) <= room)
+        return lines;
+    credit.text = credit.text.mid(run);
+    credit.x = qMax(0, room - widthOf(metrics, credit.text));
+    return lines;
+}
 
 QSize TLabel::textExtent() const
 {
     // Lines are set one em apart, as in the design face, whose ascent and
     // descent make up exactly its em; a substitute's taller line spacing
     // would push the fifth line onto the frame below the label.
+    const QFontMetrics metrics(font());
     const int lineHeight = textHeight(font());
     if (text().isEmpty())
-        return QSize(QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')), lineHeight);
-    const QStringList lines = text().split(QLatin1Char('\n'));
+        return QSize(metrics.horizontalAdvance(QLatin1Char(' ')), lineHeight);
+    const QList<Line> lines = layOut();
     int width = 0;
-    for (const QString &line : lines)
-        width = qMax(width, layOutLine(font(), line, [](int, const QString &) {}));
+    for (const Line &line : lines)
+        width = qMax(width, line.x + widthOf(metrics, line.text));
     return QSize(width, int(lines.size()) * lineHeight);
 }
 
@@ -316,11 +323,8 @@ void TLabel::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const int lineHeight = textHeight(font());
     int y = 0;
-    const QStringList lines = text().split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        layOutLine(font(), line, [&](int x, const QString &stretch) {
-            painter.drawText(QRect(x, y, QWIDGETSIZE_MAX, lineHeight), textFlags, stretch);
-        });
+    for (const Line &line : layOut()) {
+        painter.drawText(QRect(line.x, y, QWIDGETSIZE_MAX, lineHeight), textFlags, line.text);
         y += lineHeight;
     }
 }

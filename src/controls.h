@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -107,19 +108,17 @@ private:
     QPixmap m_pixmap;
 };
 
-// The width the label gives an ideographic space (U+3000) in a font.  The
-// texts' runs of blanks were laid out for a proportional face whose
-// ideographic space is narrower than its em; the faces we substitute (IPA P
-// Gothic and the other Japanese faces Debian ships) make it a full em, which
-// pushes every credit line past the right edge of the window.  Such a face's
-// ideographic space is drawn half an em wide; a narrower one keeps its own.
-int ideographicSpaceWidth(const QFont &font);
-
 // One or more lines of plain text, top-left aligned, never wrapped: a line
 // feed starts a new line, tabs are expanded and every blank keeps its width
-// (see ideographicSpaceWidth).  The label fills its rectangle with the
-// window's colour and sizes itself to its text whenever the text or the font
-// changes.
+// in the face, so an ideographic space indents by a full em.  The one
+// exception is the credit that ends each fortune text: its last line opens
+// with a long run of blanks laid out for a face with a narrower ideographic
+// space, which in the faces we substitute (IPA P Gothic and the other
+// Japanese faces Debian ships) would carry the credit past the right edge of
+// the window.  Given the frame around it, the label narrows that run just
+// enough for the credit to end inside the frame, still set off to the right.
+// The label fills its rectangle with the window's colour and sizes itself to
+// its text whenever the text or the font changes.
 class TLabel : public QLabel
 {
     Q_OBJECT
@@ -135,6 +134,9 @@ public:
     // The label's own font at a pixel height.
     void setFontHeight(int pixels);
 
+    // The frame the text is set in, a sibling around the label.
+    void setFrame(QWidget *frame);
+
     // The size the text takes; an empty caption measures as one blank.
     QSize textExtent() const;
 
@@ -143,7 +145,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A line of the caption as drawn: its text from x on.
+    struct Line
+    {
+        int x;
+        QString text;
+    };
+    QList<Line> layOut() const;
     void autoSize();
+
+    QPointer<QWidget> m_frame;
 };
 
 // A push button.  OnClick is raised for a click, for Enter (on the key press

@@ -328,18 +328,16 @@ void TestWindow::labelKeepsEveryBlank()
     QFETCH(QString, blanks);
     TLabel *label = form->label;
     const QFontMetrics metrics(label->font());
-    // Each blank at its own width: an ASCII space at the face's, an
-    // ideographic space at the label's narrower measure.
-    const int ideographic = ideographicSpaceWidth(label->font());
-    QVERIFY(ideographic > metrics.horizontalAdvance(QLatin1Char(' ')));
-    QVERIFY(ideographic < metrics.horizontalAdvance(QChar(0x732B)));
-    int blankWidth = int(blanks.count(QChar(0x3000))) * ideographic;
-    for (const QString &spaces : blanks.split(QChar(0x3000), Qt::SkipEmptyParts))
-        blankWidth += metrics.horizontalAdvance(spaces);
+    // Each blank at its own width in the face: an ideographic space a full
+    // em, an ASCII space the face's narrower one.
+    const int em = label->font().pixelSize();
+    QCOMPARE(metrics.horizontalAdvance(QChar(0x3000)), em);
+    QVERIFY(metrics.horizontalAdvance(QLatin1Char(' ')) < em);
+    const int blankWidth = metrics.horizontalAdvance(blanks);
     QVERIFY(blankWidth > 0);
 
     label->setCaption(blanks + QStringLiteral("猫"));
-    QVERIFY(qAbs(label->width() - (blankWidth + metrics.horizontalAdvance(QChar(0x732B)))) <= 1);
+    QVERIFY(qAbs(label->width() - metrics.horizontalAdvance(blanks + QStringLiteral("猫"))) <= 1);
     const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QColor background = form->palette().color(QPalette::Window);
     // Nothing is drawn over the blanks, and the character after them is.
