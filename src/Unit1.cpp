@@ -113,13 +113,19 @@ void TForm1::Button1Click(QObject *)
         close();
         return;
     }
+    // The fortune and its picture come first: a picture that cannot be
+    // decoded fails the draw before anything on the window has changed, so
+    // the window stays ready for another press.
+    crtSrand(calendarSeconds());
+    const Outcome &outcome = outcomeFor(fortuneNumber(crtRand()));
+    TImage *picture = fortunePicture(outcome.picture);
+    picture->picture();
+
     title->hide();
     Button1->setCaption(QStringLiteral("閉じる"));
     drawn = 1;
-    crtSrand(calendarSeconds());
     Panel1->setColor(yellow);
-    const Outcome &outcome = outcomeFor(fortuneNumber(crtRand()));
-    fortunePicture(outcome.picture)->show();
+    picture->show();
     if (outcome.ninePoint)
         label->setFontSize(9);
     label->setCaption(QString::fromUtf8(fortuneText(outcome.text)));

@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "boxwatcher.h"
 #include "controls.h"
 #include "exceptions.h"
 #include "windowtest.h"
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -20,7 +20,6 @@ class TestApplication : public QObject
 
 private slots:
     void initTestCase();
-    void errorBox_data();
     void errorBox();
     // First, while the application has no main window yet.
     void unreadablePictureStopsStartUp();
@@ -31,42 +30,6 @@ private slots:
 namespace {
 
 const QString applicationTitle = QStringLiteral("ポロメア２００２");
-
-struct ShownBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Records every message box that comes up and closes it with OK, as a user
-// would.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &BoxWatcher::look);
-        m_timer.start(10);
-    }
-
-    QList<ShownBox> shown;
-
-private:
-    void look()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || m_closing == box)
-            return;
-        m_closing = box;
-        shown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-        box->done(QMessageBox::Ok);
-    }
-
-    QTimer m_timer;
-    QPointer<QMessageBox> m_closing;
-};
 
 // An object whose event handler throws what it is told to.
 class Thrower : public QObject
@@ -92,28 +55,13 @@ void TestApplication::initTestCase()
     Application->setTitle(applicationTitle);
 }
 
-void TestApplication::errorBox_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("ends in a letter")
-        << "Cannot load picture title.bmp: not a bitmap" << "Cannot load picture title.bmp: not a bitmap.";
-    QTest::newRow("ends in a full stop") << "Stopped." << "Stopped.";
-    QTest::newRow("ends in a blank") << "Stopped " << "Stopped ";
-    QTest::newRow("ends in an exclamation mark") << "Stop!" << "Stop!";
-    QTest::newRow("ends in a Japanese full stop") << QStringLiteral("読めません。") << QStringLiteral("読めません。.");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("markup stays text") << "<b>bold</b>" << "<b>bold</b>.";
-}
-
 void TestApplication::errorBox()
 {
-    QFETCH(QString, message);
-    QFETCH(QString, text);
-    const std::unique_ptr<QMessageBox> box(Application->createErrorBox(message));
+    // The message gains its full stop (the rule has its own test) and markup
+    // in it shows as the characters it is made of.
+    const std::unique_ptr<QMessageBox> box(Application->createErrorBox(QStringLiteral("<b>bold</b>")));
     QCOMPARE(box->windowTitle(), applicationTitle);
-    QCOMPARE(box->text(), text);
+    QCOMPARE(box->text(), QStringLiteral("<b>bold</b>."));
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QCOMPARE(box->icon(), QMessageBox::Critical);
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
