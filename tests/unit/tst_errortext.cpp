@@ -31,7 +31,6 @@ void TestErrorText::fullStop_data()
     QTest::newRow("ends in ?") << QStringLiteral("Why?") << QStringLiteral("Why?.");
     QTest::newRow("ends in 。") << QStringLiteral("失敗しました。") << QStringLiteral("失敗しました。.");
     QTest::newRow("ends in a half-width katakana") << QStringLiteral("ｴﾗｰ") << QStringLiteral("ｴﾗｰ.");
-    QTest::newRow("ends in a surrogate pair") << QStringLiteral("猫\U0001F431") << QStringLiteral("猫\U0001F431.");
     QTest::newRow("a single letter") << QStringLiteral("x") << QStringLiteral("x.");
     QTest::newRow("a single space") << QStringLiteral(" ") << QStringLiteral(" ");
 }

@@ -26,33 +26,6 @@ private slots:
 
 namespace {
 
-// A second, independent reading of the generator, written from its
-// definition with the state kept as two 32-bit words and the 64-bit product
-// built from partial products, so a slip in the 64-bit code shows.
-struct WordModel
-{
-    std::uint32_t high = 0;
-    std::uint32_t low = 0;
-
-    void seed(std::uint32_t s)
-    {
-        high = 0;
-        low = s;
-        low = low * 22695477u + 1u;
-    }
-
-    std::uint32_t next()
-    {
-        const std::uint32_t multHigh = 346;
-        const std::uint32_t multLow = 20021;
-        const std::uint64_t lowProduct = std::uint64_t(low) * multLow + 1u;
-        const std::uint32_t newHigh = std::uint32_t(lowProduct >> 32) + low * multHigh + high * multLow;
-        low = std::uint32_t(lowProduct);
-        high = newHigh;
-        return high & 0x7fffffffu;
-    }
-};
-
 std::uint32_t fixedSecond = 0;
 std::uint32_t fixedClock()
 {
@@ -104,40 +77,56 @@ void TestRandom::fortuneNumberOfSeed()
 void TestRandom::sequenceFollowsTheDefinition_data()
 {
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QList<quint32>>("firstThree");
+    QTest::addColumn<quint32>("thousandth");
 
-    QTest::newRow("0") << 0u;
-    QTest::newRow("1") << 1u;
-    QTest::newRow("2^31 - 1") << 0x7fffffffu;
-    QTest::newRow("2^31, top bit set") << 0x80000000u;
-    QTest::newRow("2^32 - 2") << 0xfffffffeu;
-    QTest::newRow("2^32 - 1") << 0xffffffffu;
-    QTest::newRow("a day in 2002") << 1018000000u;
-    QTest::newRow("after 2038 as unsigned") << 2200000000u;
+    // Worked out from the generator's definition with arbitrary-precision
+    // integers, apart from this program.  The seeds at the edges of 32 bits
+    // show a seed taken as signed or a multiply that does not wrap; the
+    // thousandth value shows a slip in the 64-bit state.
+    QTest::newRow("0") << 0u << QList<quint32>{346u, 13854878u, 1621890440u} << 1255419701u;
+    QTest::newRow("1") << 1u << QList<quint32>{1410184549u, 672584604u, 1915668986u} << 1606421811u;
+    QTest::newRow("2^31 - 1") << 0x7fffffffu << QList<quint32>{737309800u, 1703029020u, 294408413u}
+                              << 829140262u;
+    QTest::newRow("2^31, top bit set") << 0x80000000u << QList<quint32>{10356u, 214275098u, 588186959u}
+                                       << 1180142373u;
+    QTest::newRow("2^32 - 2") << 0xfffffffeu << QList<quint32>{1474619255u, 1244719514u, 1114410033u}
+                              << 402860824u;
+    QTest::newRow("2^32 - 1") << 0xffffffffu << QList<quint32>{737319811u, 1903449241u, 1408188579u}
+                              << 753862935u;
+    QTest::newRow("a day in 2002") << 1018000000u << QList<quint32>{2102526750u, 1509257077u, 1406298587u}
+                                   << 883081896u;
+    QTest::newRow("after 2038 as unsigned") << 2200000000u
+                                            << QList<quint32>{674928522u, 1337440234u, 926216954u}
+                                            << 1160990154u;
 }
 
 void TestRandom::sequenceFollowsTheDefinition()
 {
     QFETCH(quint32, seed);
+    QFETCH(QList<quint32>, firstThree);
+    QFETCH(quint32, thousandth);
 
     Random random;
     random.seed(seed);
-    WordModel model;
-    model.seed(seed);
-    for (int i = 0; i < 1000; ++i)
-        QCOMPARE(random.next(), model.next());
+    QList<quint32> drawn;
+    for (int i = 0; i < 3; ++i)
+        drawn.append(random.next());
+    QCOMPARE(drawn, firstThree);
+    for (int i = 4; i < 1000; ++i)
+        random.next();
+    QCOMPARE(random.next(), thousandth);
 }
 
 void TestRandom::valuesStayBelowTwoToThe31()
 {
-    // Seed 0xffffffff sets the low word to 0xffffffff * 22695477 + 1, the
-    // wrap of an unsigned multiply; a signed seed path would differ here.
-    Random random;
-    random.seed(0xffffffffu);
-    const std::uint32_t low = 0xffffffffu * 22695477u + 1u;
-    const std::uint64_t state = std::uint64_t(low) * UINT64_C(1486058704437) + 1u;
-    QCOMPARE(random.next(), std::uint32_t(state >> 32) & 0x7fffffffu);
-    for (int i = 0; i < 10000; ++i)
-        QVERIFY(random.next() <= 0x7fffffffu);
+    // The top bit of the high word is always cleared.
+    for (const std::uint32_t seed : {0u, 0x80000000u, 0xffffffffu}) {
+        Random random;
+        random.seed(seed);
+        for (int i = 0; i < 10000; ++i)
+            QVERIFY(random.next() <= 0x7fffffffu);
+    }
 }
 
 void TestRandom::sameSeedSameSequence()

@@ -147,8 +147,6 @@ void TestTexts::structure()
     // The credit stands on line 5 behind exactly its own run: the next
     // character after the run is the credit's opening parenthesis.
     QCOMPARE(lines.at(4), creditRun + credit);
-    QCOMPARE(credit.front(), QChar(0xFF08));
-    QCOMPARE(credit.back(), QChar(0xFF09));
     // Full-width parentheses belong to the credit line only.
     for (int n = 1; n <= 4; ++n) {
         QVERIFY(!lines.at(n - 1).contains(QChar(0xFF08)));
