@@ -42,7 +42,10 @@ def centre(rect):
 
 
 # --------------------------------------------------------------------------
-# The draw: the C runtime's generator, seeded with the second of the click.
+# The draw is seeded with the second of the click.  The first second from
+# 2002-01-01 00:00:00 UTC on that draws each fortune number, worked out from
+# the generator's definition apart from the program; the draw tests find the
+# matching picture in the window.
 
 def fortune_for_seed(seed):
     low = (seed * 22695477 + 1) % 2**32
@@ -97,18 +100,30 @@ def picture_mismatch(shot, origin, path, at=PICTURE[:2]):
 
 
 class SessionTest(unittest.TestCase):
-    """Each test gets its own display with openbox on it."""
+    """Each test gets its own display with openbox on it, or opens its own
+    displays one after another with open_session() when sessions_per_case."""
 
     maxDiff = None
+    sessions_per_case = False
 
     def setUp(self):
         if not BINARY or not os.access(BINARY, os.X_OK):
             self.fail(f"POROMEA_BINARY does not name an executable: {BINARY!r}")
+        self._shots = 0
+        self.x = None
+        if not self.sessions_per_case:
+            self.open_session()
+
+    def open_session(self, label="", **options):
+        """Starts a display (XSession options: wm, size, monitors) and makes
+        it the test's; it stops when the test ends or the next one opens."""
+        if self.x is not None:
+            self.x.__exit__(None, None, None)
         name = self.id().rsplit(".", 2)[-2] + "." + self.id().rsplit(".", 1)[-1]
-        self.x = XSession(name=name)
+        self.x = XSession(name=name + (f"-{label}" if label else ""), **options)
         self.x.__enter__()
         self.addCleanup(self.x.__exit__, None, None, None)
-        self._shots = 0
+        return self.x
 
     # -- running the program ------------------------------------------------
 

@@ -4,8 +4,8 @@ import time
 import unittest
 
 from common import (AQUA, BEVEL_INSIDE, BUTTON, CLIENT_SIZE, PANEL, TITLE_PICTURE, YELLOW,
-                    SessionTest, centre, fortune_for_seed, picture_file, picture_mismatch,
-                    seed_for_fortune)
+                    E2EError, SessionTest, centre, fortune_for_seed, picture_file,
+                    picture_mismatch, seed_for_fortune, wait_for)
 
 
 class Generator(unittest.TestCase):
@@ -58,8 +58,21 @@ class ClickDraws(SessionTest):
 
                 self.x.xdotool("click", 1)
                 shot = self.wait_for_picture(program, picture_file(fortune))
-                time.sleep(0.3)  # the label and the button repaint with the picture
-                shot = self.x.screenshot()
+                # The label and the button repaint with the picture; the
+                # checks below say what is missing if they never do.
+                was = self.button_text_columns(before, origin)
+                last = [shot]
+
+                def text_and_button_repainted():
+                    last[0] = self.x.screenshot()
+                    now = self.button_text_columns(last[0], origin)
+                    return (was and now and now[-1] - now[0] < 0.7 * (was[-1] - was[0])
+                            and len(self.ink(last[0], origin, BEVEL_INSIDE)) >= 100)
+                try:
+                    wait_for(text_and_button_repainted, 5, 0.05, "the text and the button")
+                except E2EError:
+                    pass
+                shot = last[0]
                 self.assertEqual(picture_mismatch(shot, origin, picture_file(fortune))[0], 0)
                 self.assert_ring(shot, origin, YELLOW)
 
@@ -74,7 +87,6 @@ class ClickDraws(SessionTest):
                     spill_shot = self.shot_path(f"{name}-spilled")
 
                 # "おみくじを引く" (7 characters) became "閉じる" (3).
-                was = self.button_text_columns(before, origin)
                 now = self.button_text_columns(shot, origin)
                 self.assertTrue(was and now, f"button text columns {was} / {now}")
                 if not now[-1] - now[0] < 0.7 * (was[-1] - was[0]):
