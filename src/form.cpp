@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QIcon>
 #include <QMetaMethod>
 #include <QScreen>
@@ -62,6 +63,7 @@ TForm::~TForm() = default;
 void TForm::setClientSize(int width, int height)
 {
     resize(width, height);
+    m_keptSize = QSize(width, height);
     keepSize();
 }
 
@@ -94,14 +96,53 @@ void TForm::scaleToScreen()
 
 void TForm::keepSize()
 {
-    setBaseSize(size());
-    setSizeIncrement(unreachableStep, unreachableStep);
+    // Without steps (only while maximised, see followMaximisedState()) the
+    // base size is offered alone, as no constraint.
+    const QSize step = m_resizeSteps ? QSize(unreachableStep, unreachableStep) : QSize(1, 1);
+    if (!m_keptSize.isValid())
+        m_keptSize = size();
+    setBaseSize(m_keptSize);
+    setSizeIncrement(step);
     // Qt hands the widget's increment to a native window created later only
     // through the window itself; other platforms have no size increments.
     QWindow *window = windowHandle();
     if (window && X11::isAvailable()) {
-        window->setBaseSize(size());
-        window->setSizeIncrement(QSize(unreachableStep, unreachableStep));
+        window->setBaseSize(m_keptSize);
+        window->setSizeIncrement(step);
+    }
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_stepsStopMaximise)
+        followMaximisedState();
+}
+
+// KWin and IceWM fit a maximised window to its resize steps, so with the
+// steps that stop drag resizing they maximise it to its normal size while
+// its title bar claims maximised.  There the steps are dropped while the
+// window is maximised and the maximise is asked for once more, which fills
+// the work area; restoring puts the steps back.  Other managers keep the
+// steps throughout.
+void TForm::followMaximisedState()
+{
+    const bool maximised = windowState() & Qt::WindowMaximized;
+    if (m_maximiseAgain) {
+        // The manager's answers to the two requests below: wait for the second.
+        if (maximised)
+            m_maximiseAgain = false;
+        return;
+    }
+    if (maximised && m_resizeSteps) {
+        m_resizeSteps = false;
+        keepSize();
+        m_maximiseAgain = true;
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (!maximised && !m_resizeSteps) {
+        m_resizeSteps = true;
+        keepSize();
     }
 }
 
@@ -119,6 +160,7 @@ void TForm::showEvent(QShowEvent *event)
 
 void TForm::prepareNativeWindow()
 {
+    m_stepsStopMaximise = X11::maximiseKeepsResizeSteps();
     keepSize();
     if (!m_iconName.isEmpty())
         X11::setIconName(this, m_iconName);
@@ -126,21 +168,49 @@ void TForm::prepareNativeWindow()
         X11::setIcons(this, m_icons);
 }
 
+const QScreen *TForm::screenForPlacement() const
+{
+    // The window goes where the user is looking: the monitor under the
+    // pointer.  With one monitor that is the whole desktop.
+    if (const QScreen *pointed = QGuiApplication::screenAt(QCursor::pos()))
+        return pointed;
+    return QGuiApplication::primaryScreen();
+}
+
 void TForm::placeOnDesktop()
 {
-    const QScreen *screen = this->screen();
+    const QScreen *screen = screenForPlacement();
     if (!screen)
         return;
-    QMargins frame;
+    std::optional<QMargins> frame;
     if (X11::isAvailable())
-        frame = X11::requestFrameExtents(this).value_or(QMargins());
+        frame = X11::requestFrameExtents(this);
     else if (const QWindow *window = windowHandle())
         frame = window->frameMargins();
-    const QRect desktop = screen->virtualGeometry();
-    const QSize outer = size().grownBy(frame);
-    const int left = desktop.x() + centredStart(desktop.width(), outer.width());
-    const int top = desktop.y() + centredStart(desktop.height(), outer.height());
-    setGeometry(QRect(QPoint(left + frame.left(), top + frame.top()), size()));
+    const QMargins margins = frame.value_or(QMargins());
+    const QRect monitor = screen->geometry();
+    const QSize outer = size().grownBy(margins);
+    const int left = monitor.x() + centredStart(monitor.width(), outer.width());
+    const int top = monitor.y() + centredStart(monitor.height(), outer.height());
+    setGeometry(QRect(QPoint(left + margins.left(), top + margins.top()), size()));
+    // A manager that did not tell its frame's size gets the client area
+    // centred for now, and centres its frame on the same point as it maps
+    // the window (setVisible()).  Where even the client area does not fit
+    // the monitor, the frame is pinned to the monitor's start instead; a
+    // frame that alone makes the window too large is centred, and may stand
+    // out by half its thickness.
+    m_centreWhenMapped = X11::isAvailable() && !frame;
+    m_pinLeft = outer.width() >= monitor.width();
+    m_pinTop = outer.height() >= monitor.height();
+}
+
+void TForm::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && m_centreWhenMapped) {
+        m_centreWhenMapped = false;
+        X11::centreFrameOver(this, geometry(), m_pinLeft, m_pinTop);
+    }
 }
 
 void TForm::closeEvent(QCloseEvent *event)

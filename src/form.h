@@ -8,14 +8,17 @@
 #include <exception>
 
 class QCloseEvent;
+class QScreen;
 class QShowEvent;
 
 // A top-level window of fixed size.  The user cannot resize it by dragging
 // its border, yet it can be maximised where the window manager allows (the
 // controls stay where they are).  It carries a title bar with system menu,
 // minimise and maximise boxes, the desktop's button-face colour and the
-// design font scaled to the screen.  At its first showing it is centred on
-// the whole virtual desktop, frame included, before it is mapped.
+// design font scaled to the screen.  At its first showing it is centred,
+// frame included, on the monitor that holds the pointer (the primary one
+// when that cannot be told): before it is mapped where the window manager
+// tells the frame's size in advance, else by the manager as it maps it.
 //
 // A derived window builds its controls at their designed positions, calls
 // scaleToScreen(), connects its handlers and raises DoCreate().
@@ -40,6 +43,8 @@ public:
     // The screen resolution the window was created for.
     int PixelsPerInch() const { return m_pixelsPerInch; }
 
+    void setVisible(bool visible) override;
+
     // Passes on an error that escaped an event handler of the window or its
     // controls as handlerFailed().  Returns false when nothing listens, and
     // the caller lets the error go on.
@@ -60,9 +65,12 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void keepSize();
+    void followMaximisedState();
+    const QScreen *screenForPlacement() const;
     void prepareNativeWindow();
     void placeOnDesktop();
 
@@ -70,4 +78,16 @@ private:
     QString m_iconName;
     QList<QImage> m_icons;
     bool m_shown = false;
+    // The client size the window keeps, and whether it is held there by the
+    // resize steps (see keepSize()).
+    QSize m_keptSize;
+    bool m_resizeSteps = true;
+    // Set where the manager fits a maximised window to its resize steps.
+    bool m_stepsStopMaximise = false;
+    // A maximise asked for again, without steps, is on its way.
+    bool m_maximiseAgain = false;
+    // The frame could not be measured before the window was mapped.
+    bool m_centreWhenMapped = false;
+    bool m_pinLeft = false;
+    bool m_pinTop = false;
 };

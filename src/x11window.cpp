@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QThread>
 #include <QWidget>
@@ -69,12 +70,48 @@ bool wmSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
     return false;
 }
 
-bool wmRunning(xcb_connection_t *c, xcb_window_t root)
+// The window manager's check window, named on the root window while it runs.
+xcb_window_t wmCheckWindow(xcb_connection_t *c, xcb_window_t root)
 {
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
-    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4;
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+}
+
+bool wmRunning(xcb_connection_t *c, xcb_window_t root)
+{
+    return wmCheckWindow(c, root) != XCB_WINDOW_NONE;
+}
+
+xcb_window_t defaultRoot(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+QString wmName(xcb_connection_t *c, xcb_window_t root)
+{
+    const xcb_window_t check = wmCheckWindow(c, root);
+    if (check == XCB_WINDOW_NONE)
+        return QString();
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, check, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64),
+        nullptr));
+    if (!reply || reply->format != 8)
+        return QString();
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
+
+// Managers that offer _NET_REQUEST_FRAME_EXTENTS but answer it only for a
+// window they already manage: asking before the window is mapped would only
+// wait out the time limit.
+bool answersOnlyMappedWindows(const QString &manager)
+{
+    return manager == QLatin1String("Fluxbox");
 }
 
 std::optional<QMargins> readFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
@@ -158,7 +195,7 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
     if (!wmRunning(c, root))
         return QMargins();
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!wmSupports(c, root, request))
+    if (!wmSupports(c, root, request) || answersOnlyMappedWindows(wmName(c, root)))
         return std::nullopt;
 
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
@@ -186,6 +223,51 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
             return std::nullopt;
         QThread::usleep(200);
     }
+}
+
+QString windowManagerName()
+{
+    xcb_connection_t *c = connection();
+    return c ? wmName(c, defaultRoot(c)) : QString();
+}
+
+void centreFrameOver(QWidget *window, const QRect &client, bool pinLeft, bool pinTop)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atom(c, "_NET_MOVERESIZE_WINDOW");
+    // The gravity names the point of the frame that goes where the same
+    // point of the client area would be without a frame.
+    const uint32_t gravity = pinLeft ? (pinTop ? XCB_GRAVITY_NORTH_WEST : XCB_GRAVITY_WEST)
+                                     : (pinTop ? XCB_GRAVITY_NORTH : XCB_GRAVITY_CENTER);
+    // x, y, width and height given; from an application.
+    const uint32_t flags = gravity | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12;
+    message.data.data32[0] = flags;
+    // The manager counts in the screen's own pixels.
+    const qreal ratio = window->devicePixelRatioF();
+    message.data.data32[1] = uint32_t(qRound(client.x() * ratio));
+    message.data.data32[2] = uint32_t(qRound(client.y() * ratio));
+    message.data.data32[3] = uint32_t(qRound(client.width() * ratio));
+    message.data.data32[4] = uint32_t(qRound(client.height() * ratio));
+    xcb_send_event(c, 0, rootOf(c, id), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}
+
+bool maximiseKeepsResizeSteps()
+{
+    // KWin and IceWM fit a maximised window to its resize steps above its
+    // base size; the other managers the window is tried under fill the work
+    // area whatever the steps.
+    const QString manager = windowManagerName();
+    return manager == QLatin1String("KWin") || manager.startsWith(QLatin1String("IceWM"));
 }
 
 } // namespace X11

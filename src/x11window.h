@@ -6,6 +6,7 @@
 #include <optional>
 
 class QImage;
+class QRect;
 class QString;
 class QWidget;
 
@@ -24,8 +25,10 @@ bool isAvailable();
 // press, still repeats.
 void useDetectableAutoRepeat();
 
-// The name the desktop shows for the window apart from its caption, in the
-// taskbar or for the iconified window: _NET_WM_ICON_NAME and WM_ICON_NAME.
+// The name the window offers for its iconified form: _NET_WM_ICON_NAME and
+// WM_ICON_NAME.  X11 has no separate taskbar label, and most taskbars (and
+// window lists) show the caption; few show this name, openbox's list of
+// iconified windows being one.
 void setIconName(QWidget *window, const QString &name);
 
 // Offers the window's icon at each of the given sizes (_NET_WM_ICON), as
@@ -40,8 +43,22 @@ QString windowManagerName();
 // Asks the window manager how thick the frame of this window will be
 // (_NET_REQUEST_FRAME_EXTENTS), before the window is mapped, and waits up to
 // timeoutMs for its answer in _NET_FRAME_EXTENTS.  Without a window manager
-// the answer is no frame; a window manager that does not answer within the
-// time gives no answer.
-std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs = 300);
+// the answer is no frame.  A manager that does not offer the request, is
+// known to ignore it for windows not yet mapped, or does not answer within
+// the time gives no answer.
+std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs = 100);
+
+// Asks the window manager to move the mapped window so that the centre of
+// its frame lies on the centre of `client`, a client area in the toolkit's
+// desktop coordinates (_NET_MOVERESIZE_WINDOW with centre gravity): the
+// manager knows its frame, so no answer is waited for.  Along an axis that is
+// pinned the frame starts where `client` starts instead.
+void centreFrameOver(QWidget *window, const QRect &client, bool pinLeft, bool pinTop);
+
+// Whether the running window manager sizes a maximised window in the
+// window's resize steps, as it does a window resized by dragging.  Under such
+// a manager the large step that stops drag resizing would also stop the
+// window from growing when maximised.
+bool maximiseKeepsResizeSteps();
 
 } // namespace X11

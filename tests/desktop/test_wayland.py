@@ -1,8 +1,12 @@
-"""The program in a Wayland session: a Wayland compositor (weston, headless)
-with and without an X server beside it.
+"""The program where a Wayland compositor (weston, headless) is named, with
+and without an X display named beside it.
 
-- With both (a Wayland desktop with XWayland), the window goes to X, where
-  it centres itself on the desktop as it was designed to.
+- With both named, the program takes the X display: its window shows there,
+  centred as it is on any X desktop, and nothing of it reaches the
+  compositor.  The X display here is a private Xvfb with openbox, not
+  weston's own XWayland: weston places every X window itself and its
+  XWayland takes no synthetic pointer input, so centring cannot be shown
+  there, and is not claimed.
 - With Wayland alone it still runs and shows its window, pixel for pixel,
   wherever the compositor puts it.
 
@@ -116,7 +120,7 @@ class WaylandSession(unittest.TestCase):
         self.weston = Weston(self.x.runtime)
         self.addCleanup(self.weston.stop)
 
-    def test_with_xwayland_beside_it_the_window_goes_to_x_and_is_centred(self):
+    def test_with_an_x_display_also_named_the_window_goes_to_x(self):
         program = self.x.launch([BINARY], env={"WAYLAND_DISPLAY": self.weston.socket,
                                                "XDG_SESSION_TYPE": "wayland"})
         outer, _, _ = frame_and_client(self.x, program.window())

@@ -1,8 +1,9 @@
 """A private X display for end-to-end tests.
 
 XSession starts its own Xvfb (the server picks a free display number and
-reports it through -displayfd) with openbox on it, and stops both when it is
-left, whatever happened inside.  Program runs the binary on that display with
+reports it through -displayfd), optionally split into monitors, with a window
+manager on it (openbox unless told), and stops both when it is left, whatever
+happened inside.  Program runs the binary on that display with
 a clean environment and finds its window.  Everything is read back with the
 ordinary X tools (xprop, xwininfo, xdotool, import), the way a person at the
 machine would see it.
@@ -21,6 +22,29 @@ import tempfile
 import time
 
 SCREEN_W, SCREEN_H = 1280, 1024
+
+
+class WindowManager:
+    """How to start one window manager and how it names itself on the root
+    window once it is up."""
+
+    def __init__(self, argv, name, env=None):
+        self.argv, self.name, self.env = argv, name, env or {}
+
+
+# The window managers the window is tested under, by the name of their
+# Debian binary.  Each runs on the bare display with its default settings.
+WINDOW_MANAGERS = {
+    "openbox": WindowManager(["openbox", "--sm-disable"], "Openbox"),
+    "mutter": WindowManager(["mutter", "--x11", "--sm-disable"], "Mutter"),
+    "kwin_x11": WindowManager(["kwin_x11", "--replace"], "KWin",
+                              {"QT_QPA_PLATFORM": "xcb", "KDE_FULL_SESSION": None}),
+    "xfwm4": WindowManager(["xfwm4", "--compositor=off", "--sm-client-disable"], "Xfwm4"),
+    "metacity": WindowManager(["metacity", "--sm-disable"], "Metacity"),
+    "marco": WindowManager(["marco", "--sm-disable"], "Marco"),
+    "icewm": WindowManager(["icewm"], "IceWM"),
+    "fluxbox": WindowManager(["fluxbox"], "Fluxbox"),
+}
 
 AQUA = (0, 255, 255)
 YELLOW = (255, 255, 0)
@@ -82,6 +106,16 @@ class Image:
             rows.append(self.data[start:start + w * 3])
         return Image(w, h, b"".join(rows))
 
+    def contains(self, rgb):
+        """Whether any pixel has this colour."""
+        needle = bytes(rgb)
+        at = self.data.find(needle)
+        while at != -1:
+            if at % 3 == 0:
+                return True
+            at = self.data.find(needle, at + 1)
+        return False
+
     def differences(self, other, limit=5):
         """Count of differing pixels and the first few as (x, y, mine, theirs)."""
         if (self.width, self.height) != (other.width, other.height):
@@ -141,9 +175,17 @@ def parse_ppm(blob):
 
 
 class XSession:
-    """Xvfb plus openbox on a display of their own.  Use as a context manager."""
+    """Xvfb plus a window manager on a display of their own.  Use as a context
+    manager."""
 
-    def __init__(self, artifacts=None, name="session"):
+    def __init__(self, artifacts=None, name="session", wm="openbox",
+                 size=(SCREEN_W, SCREEN_H), monitors=()):
+        if wm not in WINDOW_MANAGERS:
+            raise E2EError(f"no such window manager here: {wm}")
+        self.wm = wm
+        self.width, self.height = size
+        # [(x, y, width, height)]: monitors that split the screen; none, one.
+        self.monitors = list(monitors)
         self.dir = tempfile.mkdtemp(prefix="poromea-e2e-")
         # Screenshots saved for a person to look at outlive the session.
         self.artifacts = (artifacts or os.environ.get("POROMEA_E2E_ARTIFACTS")
@@ -178,7 +220,7 @@ class XSession:
             with open(os.path.join(self.dir, "xvfb.log"), "wb") as log:
                 self._xvfb = subprocess.Popen(
                     [_tool("Xvfb"), "-displayfd", str(write_fd), "-screen", "0",
-                     f"{SCREEN_W}x{SCREEN_H}x24", "-noreset", "-nolisten", "tcp"],
+                     f"{self.width}x{self.height}x24", "-noreset", "-nolisten", "tcp"],
                     pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=log,
                     stderr=subprocess.STDOUT, env=self._base_env(), start_new_session=True)
         finally:
@@ -195,34 +237,46 @@ class XSession:
                     raise E2EError("Xvfb closed -displayfd: " + self._log("xvfb.log"))
                 number += chunk
         self.display = ":" + number.decode().strip()
+        for i, (x, y, w, h) in enumerate(self.monitors):
+            # RandR 1.5 monitors over Xvfb's one output, 96 dots per inch.
+            # The first takes the output, which then has no monitor of its
+            # own spanning the screen, and is the primary ("*").
+            name, output = (f"*M{i}", "screen") if i == 0 else (f"M{i}", "none")
+            self.run(["xrandr", "--setmonitor", name,
+                      f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", output])
 
-        with open(os.path.join(self.dir, "openbox.log"), "wb") as log:
+        wm = WINDOW_MANAGERS[self.wm]
+        # A session bus of the manager's own, which ends with it: without one
+        # the desktop managers start one through X that outlives the display.
+        with open(os.path.join(self.dir, "wm.log"), "wb") as log:
             self._wm = subprocess.Popen(
-                [_tool("openbox"), "--sm-disable"], stdin=subprocess.DEVNULL, stdout=log,
-                stderr=subprocess.STDOUT, env=self.env(), start_new_session=True)
-        wait_for(self._wm_ready, 30, 0.1, "openbox to manage the display")
-        wait_for(self._manages_a_window, 60, 0, "openbox to frame a probe window")
+                [_tool("dbus-run-session"), "--", _tool(wm.argv[0]), *wm.argv[1:]],
+                stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, env=self.env(**wm.env), cwd=self.home,
+                start_new_session=True)
+        wait_for(self._wm_ready, 60, 0.1, f"{self.wm} to manage the display")
+        wait_for(self._manages_a_window, 60, 0, f"{self.wm} to frame a probe window")
 
     def _wm_ready(self):
         if self._wm.poll() is not None:
-            raise E2EError("openbox exited: " + self._log("openbox.log"))
+            raise E2EError(f"{self.wm} exited: " + self._log("wm.log"))
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         m = re.search(r"window id # (0x[0-9a-f]+)", out)
         if not m:
             return False
         # The check window names the manager once it is fully up.
         name = self.run(["xprop", "-id", m.group(1), "_NET_WM_NAME"], check=False)
-        return "Openbox" in name
+        return WINDOW_MANAGERS[self.wm].name in name
 
     def _manages_a_window(self):
-        """Maps a probe window and waits for openbox to frame it: openbox names
-        itself on the root before it is ready, and a window mapped too early
-        may never be managed."""
+        """Maps a probe window and waits for the manager to frame it: managers
+        name themselves on the root before they are ready, and a window mapped
+        too early may never be managed."""
         probe = subprocess.Popen(["xev", "-geometry", "10x10+0+0"], env=self.env(),
                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
-            deadline = time.monotonic() + 3
+            deadline = time.monotonic() + 5
             while time.monotonic() < deadline:
                 wins = self.run(["xdotool", "search", "--onlyvisible", "--name",
                                  "^Event Tester$"], check=False).split()
@@ -300,8 +354,20 @@ class XSession:
 
     # -- input ----------------------------------------------------------------
 
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        return int(re.search(r"X=(-?\d+)", out).group(1)), int(re.search(r"Y=(-?\d+)", out).group(1))
+
     def move_pointer(self, x, y):
-        self.xdotool("mousemove", "--sync", int(x), int(y))
+        """Moves the pointer and returns once the server has it there.
+        xdotool's own --sync waits for the pointer to leave where it was, so it
+        stalls for seconds when it is already at the target; the move itself
+        is done when xdotool returns, and the read-back proves it."""
+        x, y = int(x), int(y)
+        self.xdotool("mousemove", x, y)
+        where = self.pointer()
+        if where != (x, y):
+            raise E2EError(f"the pointer went to {where}, not to {(x, y)}")
 
     def click_at(self, x, y, button=1):
         self.move_pointer(x, y)
@@ -316,7 +382,17 @@ class XSession:
         out = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "rgb:-"],
                              env=self.env(), capture_output=True, check=True,
                              timeout=60).stdout
-        return Image(SCREEN_W, SCREEN_H, out)
+        return Image(self.width, self.height, out)
+
+    def grab(self, x, y, w, h):
+        """A rectangle of the screen, clipped to it."""
+        x0, y0 = max(0, x), max(0, y)
+        w, h = min(x + w, self.width) - x0, min(y + h, self.height) - y0
+        out = subprocess.run(["import", "-silent", "-window", "root", "-crop",
+                              f"{w}x{h}+{x0}+{y0}", "-depth", "8", "rgb:-"],
+                             env=self.env(), capture_output=True, check=True,
+                             timeout=60).stdout
+        return Image(w, h, out)
 
     def save_screenshot(self, label):
         """Saves the screen as a PNG for a person to look at; returns its path."""
@@ -335,13 +411,23 @@ class XSession:
         found = []
         for wid in re.findall(r"^\s+(0x[0-9a-f]+)\s", tree, re.M):
             info = self.run(["xwininfo", "-id", wid], check=False)
-            if "Map State: IsViewable" not in info or not _on_screen(info):
+            if "Map State: IsViewable" not in info or not self._on_screen(info):
                 continue  # openbox keeps its check window mapped off screen
             wtype = self.run(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"], check=False)
             override = "Override Redirect State: yes" in info
             if override or "_NET_WM_WINDOW_TYPE_TOOLTIP" in wtype:
                 found.append((wid, _geometry_text(info), wtype.strip()))
         return found
+
+    def _on_screen(self, info):
+        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
+        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
+        w = re.search(r"Width:\s+(\d+)", info)
+        h = re.search(r"Height:\s+(\d+)", info)
+        if not (x and y and w and h):
+            return False
+        x, y, w, h = (int(m.group(1)) for m in (x, y, w, h))
+        return x + w > 0 and y + h > 0 and x < self.width and y < self.height
 
     # -- the program ----------------------------------------------------------
 
@@ -350,17 +436,6 @@ class XSession:
         program = Program(self, argv, env or {}, faketime)
         self._programs.append(program)
         return program
-
-
-def _on_screen(info):
-    x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
-    y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
-    w = re.search(r"Width:\s+(\d+)", info)
-    h = re.search(r"Height:\s+(\d+)", info)
-    if not (x and y and w and h):
-        return False
-    x, y, w, h = (int(m.group(1)) for m in (x, y, w, h))
-    return x + w > 0 and y + h > 0 and x < SCREEN_W and y < SCREEN_H
 
 
 def _geometry_text(info):
@@ -472,10 +547,15 @@ class Program:
                                    f"before showing a window; stderr: {self.stderr()!r}")
                 wins = [w for w in self.managed_windows() if self._framed(w)]
                 return wins[0] if wins else None
-            self._window = wait_for(found, timeout, 0.1, "the program's window")
-            # Let the first paint land before anyone reads pixels.
-            time.sleep(0.5)
+            self._window = wait_for(found, timeout, 0.05, "the program's window")
+            # Pixels are read only once the first paint has landed: the
+            # panel's aqua shows somewhere in the client area.
+            wait_for(self._painted, timeout, 0.05, "the window's first paint")
         return self._window
+
+    def _painted(self):
+        x, y, w, h = client_geometry(self.session, self._window)
+        return self.session.grab(x, y, w, h).contains(AQUA)
 
     def _framed(self, wid):
         return bool(frame_extents(self.session, wid))
