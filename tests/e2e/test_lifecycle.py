@@ -1,8 +1,10 @@
 """How the program ends: closed through the window manager, after a start-up
-error shown in a message box, and without any display to show on."""
+error shown in a message box, without any display to show on, and when the
+display goes away while the window shows."""
 
 import os
 import re
+import signal
 import subprocess
 import tempfile
 import time
@@ -77,6 +79,39 @@ class StartupError(SessionTest):
         self.x.run(["xdotool", "windowactivate", "--sync", str(box)])
         self.x.key("Return")
         self.wait_exit_code(program)
+
+
+def child_pids(pid):
+    with open(f"/proc/{pid}/task/{pid}/children") as f:
+        return [int(p) for p in f.read().split()]
+
+
+def command_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return None
+
+
+class DisplayLost(SessionTest):
+    def test_server_ending_under_the_window_one_line_and_exit_code_0(self):
+        program = self.start()
+        self.wait_active(program)
+        # The server ends, as it does when the session ends or a remote
+        # link drops; it is the one Xvfb this test started.
+        servers = [pid for pid in child_pids(os.getpid()) if command_name(pid) == "Xvfb"]
+        self.assertEqual(len(servers), 1, servers)
+        os.kill(servers[0], signal.SIGTERM)
+        code = program.wait_exit(30)
+        err = program.stderr()
+        self.assertEqual(code, 0, f"exit status; stderr: {err!r}")
+        # The toolkit ends the process with code 1 after its own message; the
+        # program catches that message by its text, so a toolkit that words
+        # it otherwise shows up here.
+        self.assertRegex(err, r"\Aporomea: the display went away: [^\n]+\n\Z")
+        cores = [f for f in os.listdir(program.cwd) if re.match(r"core(\.\d+)?$", f)]
+        self.assertEqual(cores, [])
 
 
 def free_display_number():
