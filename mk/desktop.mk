@@ -5,21 +5,13 @@
 #                             lettering outlined (scalable.svg) and rendered at
 #                             48, 128 and 256 pixels (needs rsvg-convert and
 #                             the drawing's fonts)
-#   make desktop-screenshot   data/screenshots/fortune.png: the window after a
-#                             real draw, under Xvfb with the clock frozen
 #
 # The 32 x 32 icon is the program's own icon file, converted at build time.
 
 DESKTOP_ICONS := assets/desktop
 
-.PHONY: desktop-icons desktop-screenshot
+.PHONY: desktop-icons
 
 desktop-icons:
 	$(DEPS) assets
 	python3 tools/desktop-icons.py assets/src/icon-large.svg $(DESKTOP_ICONS)
-
-desktop-screenshot:
-	$(DEPS) build test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS) --target poromea
-	PYTHONDONTWRITEBYTECODE=1 python3 tests/desktop/screenshot.py $(BUILD)/src/poromea data/screenshots/fortune.png

@@ -6,7 +6,8 @@ what landed there:
 
   StagedInstall  every file in its place under the prefix and nothing else;
                  the entry starts the installed program; the entry, the icon
-                 and the metadata find each other by the program's id
+                 and the metadata find each other by the program's id; the
+                 manual page, copyright file and change log
   Validators     desktop-file-validate and appstreamcli on the installed files
   Icons          the icons' sizes and pixels: 32 x 32 is the window's own icon,
                  the larger ones and the scalable one are the large drawing,
@@ -17,6 +18,7 @@ from POROMEA_BUILD_DIR, POROMEA_SOURCE_DIR and POROMEA_APP_ID.
 """
 
 import configparser
+import gzip
 import hashlib
 import os
 import shutil
@@ -47,7 +49,9 @@ def expected_files():
         f"share/applications/{APP_ID}.desktop",
         f"share/metainfo/{APP_ID}.metainfo.xml",
         f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-        "share/doc/poromea/LICENSE",
+        "share/doc/poromea/copyright",
+        "share/doc/poromea/changelog.gz",
+        "share/man/man6/poromea.6.gz",
     }
     files |= {f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in HICOLOR_SIZES}
     return files
@@ -146,26 +150,64 @@ class StagedInstall(Staged):
         self.assertTrue(os.access(self.installed(f"bin/{binary}"), os.X_OK))
 
     def test_metainfo_release_is_the_project_version(self):
-        with open(os.path.join(BUILD_DIR, "CMakeCache.txt"), encoding="utf-8") as f:
-            version = next(line.split("=", 1)[1].strip() for line in f
-                           if line.startswith("CMAKE_PROJECT_VERSION:"))
         releases = [r.get("version") for r in self.metainfo().iter("release")]
-        self.assertEqual(releases[0], version)
+        self.assertEqual(releases[0], project_version())
 
-    def test_metainfo_screenshot_is_committed_at_its_address(self):
-        image = self.metainfo().find("screenshots/screenshot/image")
-        url = image.text.strip()
-        marker = "/main/"
-        self.assertTrue(url.startswith("https://"), url)
-        self.assertIn(marker, url)
-        path = os.path.join(SOURCE_DIR, url.split(marker, 1)[1])
-        self.assertTrue(os.path.isfile(path), f"{url} names {path}, which is not in the tree")
-        self.assertEqual(png_header(path)[:2], (int(image.get("width")), int(image.get("height"))))
+    def test_metadata_names_no_web_address(self):
+        # The project has no web site: an address in the metadata or the
+        # entry would lead nowhere, and a screenshot must be a web address.
+        for relative in (f"share/metainfo/{APP_ID}.metainfo.xml",
+                         f"share/applications/{APP_ID}.desktop"):
+            with self.subTest(relative), open(self.installed(relative), encoding="utf-8") as f:
+                text = f.read()
+                self.assertNotIn("http://", text)
+                self.assertNotIn("https://", text)
+        root = self.metainfo()
+        self.assertIsNone(root.find("url"))
+        self.assertIsNone(root.find("screenshots"))
 
-    def test_license_named_in_metainfo_is_installed(self):
+    def test_copyright_file_carries_the_licence(self):
+        # Debian's machine-readable format, with the licence's own text.
         self.assertEqual(self.metainfo().findtext("project_license"), "MIT")
-        with open(self.installed("share/doc/poromea/LICENSE"), encoding="utf-8") as f:
-            self.assertEqual(f.readline().strip(), "MIT License")
+        with open(self.installed("share/doc/poromea/copyright"), encoding="utf-8") as f:
+            text = f.read()
+        paragraphs = text.split("\n\n")
+        self.assertTrue(paragraphs[0].startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("Files: *\nCopyright: 2026 The Poromea developers\nLicense: Expat", text)
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        terms = licence[licence.index("Permission is hereby granted"):].strip()
+        # Unfolded, the licence paragraph is the licence word for word.
+        body = [line[1:] for line in paragraphs[-1].rstrip("\n").split("\n")[1:]]
+        self.assertEqual("\n".join("" if line == "." else line for line in body), terms)
+
+    def test_change_log_is_compressed_and_opens_with_this_version(self):
+        with gzip.open(self.installed("share/doc/poromea/changelog.gz"), "rt", encoding="utf-8") as f:
+            first = f.readline()
+        self.assertEqual(first.split()[:2], ["poromea", f"({project_version()})"])
+        with open(self.installed("share/doc/poromea/changelog.gz"), "rb") as f:
+            header = f.read(10)
+        # gzip -n: no file name and no time stamp, so the bytes are reproducible.
+        self.assertEqual(header[:2], b"\x1f\x8b")
+        self.assertEqual(header[3] & 0x08, 0, "the file name is stored")
+        self.assertEqual(header[4:8], b"\0\0\0\0", "a time stamp is stored")
+
+    def test_manual_page_renders_without_warnings(self):
+        page = self.installed("share/man/man6/poromea.6.gz")
+        res = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page],
+                             capture_output=True, text=True, timeout=60,
+                             env=dict(os.environ, LC_ALL="C.UTF-8"))
+        self.assertEqual((res.returncode, res.stderr), (0, ""))
+        text = subprocess.run(["man", "-l", page], capture_output=True, text=True, timeout=60,
+                              check=True, env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+                              ).stdout
+        text = text.replace("\u2010\n", "").replace("-\n", "")
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "EXIT STATUS"):
+            with self.subTest(heading):
+                self.assertRegex(text, rf"(?m)^{heading}$")
+        self.assertIn(f"poromea {project_version()}", text)
+        self.assertIn("ポロメア２００２", text)
 
 
 class Validators(Staged):
@@ -190,6 +232,12 @@ class Validators(Staged):
                                    self.root])
         self.assertEqual(code, 0, out)
         self.assertIn(f"{APP_ID}.metainfo.xml", out)
+
+
+def project_version():
+    with open(os.path.join(BUILD_DIR, "CMakeCache.txt"), encoding="utf-8") as f:
+        return next(line.split("=", 1)[1].strip() for line in f
+                    if line.startswith("CMAKE_PROJECT_VERSION:"))
 
 
 def png_header(path):
