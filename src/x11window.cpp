@@ -217,8 +217,13 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        if (std::optional<QMargins> margins = readFrameExtents(c, id, extents))
-            return margins;
+        if (std::optional<QMargins> margins = readFrameExtents(c, id, extents)) {
+            // The manager counts in the screen's own pixels, the window in
+            // Qt's, which are two or three of them on a high-density screen.
+            const qreal ratio = window->devicePixelRatioF();
+            return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio),
+                            qRound(margins->right() / ratio), qRound(margins->bottom() / ratio));
+        }
         if (clock.elapsed() >= timeoutMs)
             return std::nullopt;
         QThread::usleep(200);
