@@ -37,7 +37,7 @@ WESTON_W, WESTON_H = 1024, 768
 class Weston:
     """A headless weston on a socket of its own, in a runtime directory."""
 
-    def __init__(self, runtime):
+    def __init__(self, runtime, scale=1, size=(WESTON_W, WESTON_H)):
         self.runtime = runtime
         self.socket = "wayland-poromea"
         self.dir = tempfile.mkdtemp(prefix="poromea-weston-")
@@ -47,7 +47,8 @@ class Weston:
         with open(self.log, "wb") as log:
             self.proc = subprocess.Popen(
                 ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
-                 f"--width={WESTON_W}", f"--height={WESTON_H}", f"--socket={self.socket}",
+                 f"--width={size[0]}", f"--height={size[1]}", f"--scale={scale}",
+                 f"--socket={self.socket}",
                  "--idle-time=0", "--no-config"],
                 env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
                 stderr=subprocess.STDOUT, start_new_session=True)

@@ -1,0 +1,67 @@
+"""The program on a Wayland output of scale 2 (headless weston, --scale=2):
+it hands the compositor buffers at scale 2, so nothing is enlarged after it,
+and the title picture fills its 560 x 400 place with the picture's form at
+twice the size, pixel for pixel on the compositor's output."""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from common import ASSETS  # noqa: E402
+from test_wayland import Weston, find_picture  # noqa: E402
+from xsession import E2EError, decode_picture, wait_for  # noqa: E402
+
+BINARY = os.environ.get("POROMEA_BINARY")
+
+
+class WaylandScale2(unittest.TestCase):
+
+    def setUp(self):
+        if not BINARY or not os.access(BINARY, os.X_OK):
+            self.fail(f"POROMEA_BINARY does not name an executable: {BINARY!r}")
+        self.runtime = tempfile.mkdtemp(prefix="poromea-wayland-")
+        os.chmod(self.runtime, 0o700)
+        # 1024 x 768 of the output's own pixels, painted as 2048 x 1536.
+        self.weston = Weston(self.runtime, scale=2, size=(2048, 1536))
+        self.addCleanup(self.weston.stop)
+
+    def test_buffers_at_scale_2_and_the_picture_fills_its_place(self):
+        stderr = os.path.join(self.weston.dir, "program.err")
+        # The protocol log shows every request the program makes.
+        with open(stderr, "wb") as err:
+            proc = subprocess.Popen([BINARY], env=self.weston.client_env(WAYLAND_DEBUG="1"),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=err, start_new_session=True)
+
+        def end():
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait(10)
+        self.addCleanup(end)
+
+        def log():
+            with open(stderr, "rb") as f:
+                return f.read().decode(errors="replace")
+
+        title = decode_picture(os.path.join(ASSETS, "2x", "title.png"))
+
+        def shown():
+            if proc.poll() is not None:
+                raise E2EError(f"the program exited ({proc.returncode}): {log()[-2000:]}")
+            return find_picture(self.weston.screenshot(), title)
+
+        where = wait_for(shown, 30, 0.5, "the title's form at twice the size on the output")
+        print(f"\nthe compositor placed the title picture at {where}")
+        scales = {line.rsplit("(", 1)[1].rstrip(")") for line in log().splitlines()
+                  if ".set_buffer_scale(" in line and " -> " in line}
+        self.assertEqual(scales, {"2"}, "buffer scales the program set")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
