@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "crtrandom.h"
 #include "../unit/drawclock.h"
+#include "../unit/showntooltip.h"
 #include "outcomes.h"
 #include "texts.h"
 
@@ -23,6 +24,8 @@ private slots:
 
     void controls_data();
     void controls();
+    void pictures_data();
+    void pictures();
     void drawReadsAsPictureRankAndText_data();
     void drawReadsAsPictureRankAndText();
     void onlyTheEmptyLabelIsUnnamed();
@@ -102,24 +105,8 @@ void TestAccessibility::controls_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QAccessible::Role>("role");
 
-    const auto image = QAccessible::Graphic;
     QTest::newRow("Form1: a window, named by its caption")
         << "Form1" << " ポロメア　２００２" << "" << QAccessible::Window;
-    QTest::newRow("title: the program, described by its tooltip")
-        << "title" << "ポロメア２００２" << "楽しい、楽しい、猫のおみくじだよ～" << image;
-    QTest::newRow("Image1: cat and 爆吉")
-        << "Image1" << "まこちゃん♀(アメリカンショートヘアー)" << "爆吉" << image;
-    QTest::newRow("Image2: two cats and ラブ大吉")
-        << "Image2" << "ぽんた♂＆みるく♀(雑種とチンチラシルバー)" << "ラブ大吉" << image;
-    QTest::newRow("Image3: cat and 爆吉") << "Image3" << "ミック" << "爆吉" << image;
-    QTest::newRow("Image4: cat and 中吉") << "Image4" << "ちび" << "中吉" << image;
-    QTest::newRow("Image5: cat and 吉") << "Image5" << "父ちゃん" << "吉" << image;
-    QTest::newRow("Image6: cat and 大吉") << "Image6" << "モルダー" << "大吉" << image;
-    QTest::newRow("Image7: cat and 寿吉") << "Image7" << "スカリー" << "寿吉" << image;
-    QTest::newRow("Image8: no tooltip, named for its rank 凶") << "Image8" << "凶" << "凶" << image;
-    QTest::newRow("Image9: cat and 吉") << "Image9" << "ちゃば" << "吉" << image;
-    QTest::newRow("Image10: same cat as Image5, 大吉") << "Image10" << "父ちゃん" << "大吉" << image;
-    QTest::newRow("Image11: cat and 超吉") << "Image11" << "とらちゃん" << "超吉" << image;
     QTest::newRow("Panel1: the pane of pictures") << "Panel1" << "おみくじの絵" << "" << QAccessible::Pane;
     QTest::newRow("Bevel1: the frame of the text") << "Bevel1" << "おみくじの文の枠" << "" << QAccessible::Client;
     QTest::newRow("label: empty before the draw, described")
@@ -140,25 +127,62 @@ void TestAccessibility::controls()
     QCOMPARE(iface->role(), role);
 }
 
+void TestAccessibility::pictures_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");        // null: the text of the control's tooltip
+    QTest::addColumn<QString>("description"); // null: the same
+
+    QTest::newRow("title: the program, described by its tooltip") << "title" << "ポロメア２００２" << QString();
+    QTest::newRow("Image1: its cat, 爆吉") << "Image1" << QString() << "爆吉";
+    QTest::newRow("Image2: its two cats, ラブ大吉") << "Image2" << QString() << "ラブ大吉";
+    QTest::newRow("Image3: its cat, 爆吉") << "Image3" << QString() << "爆吉";
+    QTest::newRow("Image4: its cat, 中吉") << "Image4" << QString() << "中吉";
+    QTest::newRow("Image5: its cat, 吉") << "Image5" << QString() << "吉";
+    QTest::newRow("Image6: its cat, 大吉") << "Image6" << QString() << "大吉";
+    QTest::newRow("Image7: its cat, 寿吉") << "Image7" << QString() << "寿吉";
+    QTest::newRow("Image8: no tooltip, named for its rank 凶") << "Image8" << "凶" << "凶";
+    QTest::newRow("Image9: its cat, 吉") << "Image9" << QString() << "吉";
+    QTest::newRow("Image10: its cat, 大吉") << "Image10" << QString() << "大吉";
+    QTest::newRow("Image11: its cat, 超吉") << "Image11" << QString() << "超吉";
+}
+
+void TestAccessibility::pictures()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    // A screen reader reads what a sighted user finds in the tooltip.
+    QWidget *picture = this->control(control);
+    const QString tooltip = shownTooltip(picture);
+    if (name.isNull() || description.isNull())
+        QVERIFY2(!tooltip.isEmpty(), "no tooltip comes up over the picture");
+    QAccessibleInterface *iface = accessibleOf(picture);
+    QCOMPARE(iface->text(QAccessible::Name), name.isNull() ? tooltip : name);
+    QCOMPARE(iface->text(QAccessible::Description), description.isNull() ? tooltip : description);
+    QCOMPARE(iface->role(), QAccessible::Graphic);
+}
+
 void TestAccessibility::drawReadsAsPictureRankAndText_data()
 {
     QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("picture"); // read by the text of its tooltip, or by its rank without one
     QTest::addColumn<QString>("rank");
     QTest::addColumn<int>("text");
 
-    QTest::newRow("1: まこちゃん, 爆吉, T1") << 1 << "まこちゃん♀(アメリカンショートヘアー)" << "爆吉" << 1;
-    QTest::newRow("2: ぽんた＆みるく, ラブ大吉, T2") << 2 << "ぽんた♂＆みるく♀(雑種とチンチラシルバー)" << "ラブ大吉" << 2;
-    QTest::newRow("3: ミック, 爆吉, T3") << 3 << "ミック" << "爆吉" << 3;
-    QTest::newRow("4: ちび, 中吉, T4") << 4 << "ちび" << "中吉" << 4;
-    QTest::newRow("5: 父ちゃん, 吉, T5") << 5 << "父ちゃん" << "吉" << 5;
-    QTest::newRow("6: モルダー, 大吉, T6") << 6 << "モルダー" << "大吉" << 6;
-    QTest::newRow("7: スカリー, 寿吉, T7") << 7 << "スカリー" << "寿吉" << 7;
-    QTest::newRow("8: bad luck 凶, T11") << 8 << "凶" << "凶" << 11;
-    QTest::newRow("9: ちゃば, 吉, T8") << 9 << "ちゃば" << "吉" << 8;
-    QTest::newRow("10: 父ちゃん, 大吉, T9") << 10 << "父ちゃん" << "大吉" << 9;
-    QTest::newRow("11: とらちゃん, 超吉, T10") << 11 << "とらちゃん" << "超吉" << 10;
-    QTest::newRow("12: bad luck 凶 again, T11") << 12 << "凶" << "凶" << 11;
+    QTest::newRow("1: Image1, 爆吉, T1") << 1 << "Image1" << "爆吉" << 1;
+    QTest::newRow("2: Image2, ラブ大吉, T2") << 2 << "Image2" << "ラブ大吉" << 2;
+    QTest::newRow("3: Image3, 爆吉, T3") << 3 << "Image3" << "爆吉" << 3;
+    QTest::newRow("4: Image4, 中吉, T4") << 4 << "Image4" << "中吉" << 4;
+    QTest::newRow("5: Image5, 吉, T5") << 5 << "Image5" << "吉" << 5;
+    QTest::newRow("6: Image6, 大吉, T6") << 6 << "Image6" << "大吉" << 6;
+    QTest::newRow("7: Image7, 寿吉, T7") << 7 << "Image7" << "寿吉" << 7;
+    QTest::newRow("8: bad luck 凶, T11") << 8 << "Image8" << "凶" << 11;
+    QTest::newRow("9: Image9, 吉, T8") << 9 << "Image9" << "吉" << 8;
+    QTest::newRow("10: Image10, 大吉, T9") << 10 << "Image10" << "大吉" << 9;
+    QTest::newRow("11: Image11, 超吉, T10") << 11 << "Image11" << "超吉" << 10;
+    QTest::newRow("12: bad luck 凶 again, T11") << 12 << "Image8" << "凶" << 11;
 }
 
 void TestAccessibility::drawReadsAsPictureRankAndText()
@@ -178,8 +202,10 @@ void TestAccessibility::drawReadsAsPictureRankAndText()
             shown.append(pane->child(i));
     }
     QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0]->object(), static_cast<QObject *>(this->control(picture)));
     QCOMPARE(shown[0]->role(), QAccessible::Graphic);
-    QCOMPARE(shown[0]->text(QAccessible::Name), picture);
+    const QString tooltip = shownTooltip(this->control(picture));
+    QCOMPARE(shown[0]->text(QAccessible::Name), tooltip.isEmpty() ? rank : tooltip);
     QCOMPARE(shown[0]->text(QAccessible::Description), rank);
 
     // The label reads as the fortune's text, every line and blank of it.

@@ -2,12 +2,13 @@
 #include "controls.h"
 #include "exceptions.h"
 #include "pictures.h"
+#include "showntooltip.h"
+#include "texts.h"
 #include "windowtest.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QStyle>
 
 class TestWindow : public QObject
 {
@@ -26,7 +27,6 @@ private slots:
     void onlyTheButtonTakesFocus();
     void tooltips_data();
     void tooltips();
-    void tooltipsWakeUpAfterHalfASecond();
     void picturesShownPixelForPixel_data();
     void picturesShownPixelForPixel();
     void bevelAndPanelEdges_data();
@@ -117,17 +117,32 @@ void TestWindow::captionIconColoursAndFonts()
              loadPicture(QStringLiteral(":/assets/icon.ico")).convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
-    // The design face where it is installed, else IPA P Gothic.
-    const QString designFace = QStringLiteral("ＭＳ Ｐゴシック");
-    QCOMPARE(form->font().family(),
-             QFontDatabase::hasFamily(designFace) ? designFace : QStringLiteral("IPAPGothic"));
     QCOMPARE(form->font().pixelSize(), 12);
     QCOMPARE(form->Button1->font().pixelSize(), 12);
     QCOMPARE(form->label->font().pixelSize(), 13);
-    // Whatever face stands in, it must be one that shows Japanese.
-    const QString face = QFontInfo(form->label->font()).family();
-    QVERIFY2(face == QLatin1String("ＭＳ Ｐゴシック") || face == QLatin1String("IPAPGothic"), qPrintable(face));
-    QVERIFY(QFontMetrics(form->label->font()).inFontUcs4(U'猫'));
+
+    // The design face wherever it is installed; where it is not, any
+    // proportional face that has every character the window and the label
+    // show, the same for both.
+    const QFontInfo face(form->font());
+    const QString designFace = QStringLiteral("ＭＳ Ｐゴシック");
+    if (QFontDatabase::hasFamily(designFace))
+        QCOMPARE(face.family(), designFace);
+    QVERIFY2(!face.fixedPitch(), qPrintable(face.family()));
+    QCOMPARE(QFontInfo(form->Button1->font()).family(), face.family());
+    QCOMPARE(QFontInfo(form->label->font()).family(), face.family());
+    QString shown = form->windowTitle() + QStringLiteral("おみくじを引く閉じる");
+    for (int id = 1; id <= 11; ++id)
+        shown += QString::fromUtf8(fortuneText(id));
+    const QFontMetrics metrics(form->label->font());
+    QString missing;
+    for (const uint code : shown.toUcs4()) {
+        const char32_t c = code;
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!QChar::isSpace(c) && !metrics.inFontUcs4(c) && !missing.contains(character))
+            missing += character;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(face.family() + QStringLiteral(" lacks ") + missing));
 }
 
 void TestWindow::controlGeometry_data()
@@ -230,16 +245,16 @@ void TestWindow::tooltips()
 {
     QFETCH(QString, name);
     QFETCH(QString, tooltip);
+    // The control under the pointer is the one picture that shows.  When
+    // each tooltip comes and goes is measured on a real display.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
     QWidget *widget = control(name);
-    QCOMPARE(widget->toolTip(), tooltip);
-    if (!tooltip.isEmpty())
-        QCOMPARE(widget->toolTipDuration(), 2500);
-    QCOMPARE(form->toolTip(), QString());
-}
-
-void TestWindow::tooltipsWakeUpAfterHalfASecond()
-{
-    QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form->title), 500);
+    if (widget->parentWidget() == form->Panel1) {
+        for (const char *other : pictureNames)
+            control(other)->setVisible(name == QLatin1String(other));
+    }
+    QCOMPARE(shownTooltip(widget), tooltip);
 }
 
 void TestWindow::picturesShownPixelForPixel_data()
