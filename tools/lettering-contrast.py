@@ -37,7 +37,11 @@ def read_rgb(path, *options):
                          check=True, capture_output=True).stdout
     magic, size, _maxval, data = out.split(b'\n', 3)
     width, height = map(int, size.split())
-    return width, height, [tuple(data[i:i + 3]) for i in range(0, width * height * 3, 3)]
+    return width, height, data
+
+
+def pixel(data, i):
+    return tuple(data[3 * i:3 * i + 3])
 
 
 def luminance(rgb):
@@ -95,7 +99,7 @@ def lettering_coverage(svg_path, width, height):
         tree.write(svg)
         subprocess.run(['rsvg-convert', f'--width={width}', f'--height={height}', '-o', png, svg], check=True)
         _, _, px = read_rgb(png, '-background', 'black', '-flatten')
-    return [p[0] / 255.0 for p in px]
+    return [v / 255.0 for v in px[0::3]]
 
 
 def main():
@@ -113,21 +117,24 @@ def main():
     letters = [i for i, c in enumerate(cover) if c > 0.9]
     touched = set(i for i, c in enumerate(cover) if c > 0.05)
     reach = int(ring)
+    disc = [(dx, dy) for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1)
+            if dx * dx + dy * dy <= ring * ring + 1]
+    # Only the lettering's edge pixels, those with an untouched neighbour, can
+    # reach a pixel outside it first.
+    neighbours = [dy * width + dx for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy]
+    edge = [i for i in touched if any(i + n not in touched for n in neighbours)]
     surround = set()
-    for i in touched:
+    for i in edge:
         x, y = i % width, i // width
-        for dy in range(-reach, reach + 1):
-            for dx in range(-reach, reach + 1):
-                if dx * dx + dy * dy > ring * ring + 1:
-                    continue
-                xx, yy = x + dx, y + dy
-                if 0 <= xx < width and 0 <= yy < height and yy * width + xx not in touched:
-                    surround.add(yy * width + xx)
+        for dx, dy in disc:
+            xx, yy = x + dx, y + dy
+            if 0 <= xx < width and 0 <= yy < height and yy * width + xx not in touched:
+                surround.add(yy * width + xx)
     if not letters or not surround:
         sys.exit(f'{args.artwork}: the lettering covers no whole pixel')
 
-    fill = sum(luminance(image[i]) for i in letters) / len(letters)
-    around = sorted(luminance(image[i]) for i in surround)
+    fill = sum(luminance(pixel(image, i)) for i in letters) / len(letters)
+    around = sorted(luminance(pixel(image, i)) for i in surround)
     mean_around = sum(around) / len(around)
     # The tenth of the surround nearest the letters' own luminance: the lightest
     # tenth around light letters, the darkest around dark ones.
