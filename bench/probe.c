@@ -310,8 +310,9 @@ static void drain_events(void)
     while (XPending(dpy)) {
         XEvent ev;
         XNextEvent(dpy, &ev);
-        if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect
-            && toplevel_count < MAX_TOPLEVELS)
+        /* Frames count whether or not they are override-redirect (fluxbox's are):
+         * only one holding a client with WM_STATE is taken. */
+        if (ev.type == MapNotify && ev.xmap.event == root && toplevel_count < MAX_TOPLEVELS)
             toplevels[toplevel_count++] = ev.xmap.window;
     }
 }

@@ -177,9 +177,8 @@ class HardeningTest(SessionTest):
         Returns the screenshot of the drawn fortune."""
         program.window(timeout=timeout * 4)
         self.wait_for_picture(program, TITLE_PICTURE, timeout=timeout)
-        # xdotool's synchronous move waits in vain when the pointer is already
-        # where it is sent, so it goes somewhere else first and stays on the
-        # button for the second click.
+        # The pointer comes onto the button from elsewhere, as a user's does,
+        # and stays there for the second click.
         self.park_pointer()
         self.x.click_at(*self.at(program, centre(BUTTON)))
         shot = self.wait_drawn(program, timeout)
