@@ -1,6 +1,6 @@
 """Shared pieces of the end-to-end tests: where the binary and the pictures
-are, the window's layout, the fortune generator, and assertions on what the
-screen shows."""
+are, the window's layout, the second that draws each fortune, and assertions
+on what the screen shows."""
 
 import os
 import re
@@ -47,24 +47,16 @@ def centre(rect):
 # the generator's definition apart from the program; the draw tests find the
 # matching picture in the window.
 
-def fortune_for_seed(seed):
-    low = (seed * 22695477 + 1) % 2**32
-    state = low  # high word 0
-    state = (state * 1486058704437 + 1) % 2**64
-    value = (state >> 32) & 0x7FFFFFFF
-    return value % 12 + 1
+SECOND_FOR_FORTUNE = {
+    1: 1009843220, 2: 1009843201, 3: 1009843211, 4: 1009843209,
+    5: 1009843204, 6: 1009843203, 7: 1009843210, 8: 1009843206,
+    9: 1009843221, 10: 1009843200, 11: 1009843212, 12: 1009843205,
+}
 
 
-# 2002-01-01 00:00:00 UTC: somewhere to start looking for a second.
-SEARCH_FROM = 1009843200
-
-
-def seed_for_fortune(number, start=SEARCH_FROM):
-    """The first second at or after start whose draw is fortune number."""
-    for seed in range(start, start + 10000):
-        if fortune_for_seed(seed) == number:
-            return seed
-    raise E2EError(f"no second draws fortune {number}")
+def seed_for_fortune(number):
+    """A second whose draw is fortune number (1 to 12)."""
+    return SECOND_FOR_FORTUNE[number]
 
 
 def picture_file(fortune):

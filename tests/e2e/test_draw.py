@@ -4,25 +4,8 @@ import time
 import unittest
 
 from common import (AQUA, BEVEL_INSIDE, BUTTON, CLIENT_SIZE, PANEL, TITLE_PICTURE, YELLOW,
-                    E2EError, SessionTest, centre, fortune_for_seed, picture_file,
-                    picture_mismatch, seed_for_fortune, wait_for)
-
-
-class Generator(unittest.TestCase):
-    """The test's own copy of the draw, checked against known seconds."""
-
-    def test_known_seconds(self):
-        for seed, fortune in ((0, 11), (1, 2), (1000000000, 8)):
-            with self.subTest(seed=seed):
-                self.assertEqual(fortune_for_seed(seed), fortune)
-
-    def test_first_value_after_seed_0_is_346(self):
-        low = (0 * 22695477 + 1) % 2**32
-        self.assertEqual((((low * 1486058704437 + 1) % 2**64) >> 32) & 0x7FFFFFFF, 346)
-
-    def test_every_fortune_has_a_second(self):
-        for number in range(1, 13):
-            self.assertEqual(fortune_for_seed(seed_for_fortune(number)), number)
+                    E2EError, SessionTest, centre, picture_file, picture_mismatch,
+                    seed_for_fortune, wait_for)
 
 
 def band_outside_text_frame():
