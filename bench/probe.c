@@ -52,15 +52,26 @@
 #include <time.h>
 #include <unistd.h>
 
-/* Layout of the window under test, in client-area pixels. */
-enum {
-    WIN_W = 300, WIN_H = 331,
+/* Layout of the window under test, in client-area pixels at 96 dots per
+ * inch; --scale multiplies every one of them for a high-density screen,
+ * where the pictures are that many times larger too. */
+static int WIN_W = 300, WIN_H = 331,
     PANEL_X = 5, PANEL_Y = 5, PANEL_W = 290, PANEL_H = 210,
     PIC_X = 10, PIC_Y = 10, PIC_W = 280, PIC_H = 200,
     BUTTON_X = 104, BUTTON_Y = 304, BUTTON_W = 95, BUTTON_H = 25,
     LABEL_X = 16, LABEL_Y = 229, LABEL_W = 270, LABEL_H = 66,
-    MAX_FORTUNES = 16,
-};
+    EDGE = 2; /* the panel's edge and its shading, left out of the border */
+enum { MAX_FORTUNES = 16 };
+
+static void scale_layout(int n)
+{
+    int *lengths[] = {
+        &WIN_W, &WIN_H, &PANEL_X, &PANEL_Y, &PANEL_W, &PANEL_H, &PIC_X, &PIC_Y, &PIC_W, &PIC_H,
+        &BUTTON_X, &BUTTON_Y, &BUTTON_W, &BUTTON_H, &LABEL_X, &LABEL_Y, &LABEL_W, &LABEL_H, &EDGE,
+    };
+    for (size_t i = 0; i < sizeof lengths / sizeof *lengths; i++)
+        *lengths[i] *= n;
+}
 
 /* A picture may differ from its decoded form by this much per channel
  * (JPEG decoders need not agree to the last bit) and in this many pixels
@@ -404,8 +415,8 @@ static int picture_mismatch(const struct shot *s, const struct rgb *pic)
  * on each side for the edge's shading. */
 static int frame_is(const struct shot *s, struct rgb c)
 {
-    for (int y = PANEL_Y + 2; y < PANEL_Y + PANEL_H - 2; y++)
-        for (int x = PANEL_X + 2; x < PANEL_X + PANEL_W - 2; x++) {
+    for (int y = PANEL_Y + EDGE; y < PANEL_Y + PANEL_H - EDGE; y++)
+        for (int x = PANEL_X + EDGE; x < PANEL_X + PANEL_W - EDGE; x++) {
             if (x >= PIC_X && x < PIC_X + PIC_W && y >= PIC_Y && y < PIC_Y + PIC_H)
                 continue;
             if (!near(pixel(s, x, y), c, 0))
@@ -472,7 +483,7 @@ static double last_miss;   /* when the last read that did not pass was made */
 static int gate_open(Window w, const struct rgb *c, double *t)
 {
     x_error = 0;
-    XImage *img = XGetImage(dpy, w, PANEL_X + 2, PANEL_Y + PANEL_H / 2, 1, 1, AllPlanes, ZPixmap);
+    XImage *img = XGetImage(dpy, w, PANEL_X + EDGE, PANEL_Y + PANEL_H / 2, 1, 1, AllPlanes, ZPixmap);
     *t = now_ms();
     XSync(dpy, False);
     if (!img)
@@ -571,7 +582,7 @@ static void run_hook(const char *command)
 
 static void usage(void)
 {
-    fputs("usage: probe [--mode paint|session|any] [--title FILE] [--fortune FILE]...\n"
+    fputs("usage: probe [--mode paint|session|any] [--scale N] [--title FILE] [--fortune FILE]...\n"
           "             [--idle S] [--settle MS] [--poll-us US] [--timeout S] [--term-wait S]\n"
           "             [--verbose] [--before-press CMD] [--after-draw CMD] -- command...\n",
           stderr);
@@ -598,6 +609,8 @@ static void parse(int argc, char **argv)
             opt.mode = v;
         else if (strcmp(a, "--title") == 0)
             opt.title = v;
+        else if (strcmp(a, "--scale") == 0 && atoi(v) >= 1)
+            scale_layout(atoi(v));
         else if (strcmp(a, "--fortune") == 0 && opt.fortune_count < MAX_FORTUNES)
             opt.fortunes[opt.fortune_count++] = v;
         else if (strcmp(a, "--idle") == 0)

@@ -1,6 +1,8 @@
 # make bench: start-up, memory, draw latency and idle cost of the program,
 # side by side with a floor program, in a private Xvfb with openbox.  Prints
-# the table and writes it, with a start-up profile, to bench/results/.
+# the table and writes it, with a start-up profile, to bench/results/; then
+# the first paint and memory once more on a 200 % screen (Xft.dpi 192), with
+# the floor at the same density, into bench/results/latest-192dpi.md.
 BENCH_BUILD ?= build-bench
 BENCH_RUNS  ?= 10
 BENCH_PAINT_RUNS ?= 20
@@ -12,3 +14,4 @@ bench:
 	$(DEPS) build bench
 	$(call cmake-build,bench,$(BENCH_BUILD),poromea poromea-floor poromea-probe)
 	bench/run-bench --build $(BENCH_BUILD) --runs $(BENCH_RUNS) --paint-runs $(BENCH_PAINT_RUNS) --idle $(BENCH_IDLE)
+	bench/run-bench --build $(BENCH_BUILD) --paint-runs $(BENCH_PAINT_RUNS) --dpi 192

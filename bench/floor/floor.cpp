@@ -2,6 +2,8 @@
 // do to show the same first picture as the fortune window.  One window of the
 // same size with one 280 x 200 picture in an aqua frame and one push button in
 // the same face, and nothing else: no logic, no other pictures, no tooltips.
+// On a high-density screen Qt scales it as it does the window, and the picture
+// is its 560 x 400 PNG form.
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
@@ -27,9 +29,16 @@ int main(int argc, char *argv[])
     panel.setPalette(aqua);
     panel.setAutoFillBackground(true);
 
+    // On a screen of two device pixels a pixel, the picture at twice the size.
     QLabel picture(&panel);
     picture.setGeometry(5, 5, 280, 200);
-    picture.setPixmap(QPixmap(QStringLiteral(":/title.bmp")));
+    if (window.devicePixelRatioF() > 1.0) {
+        QPixmap dense(QStringLiteral(":/2x/title.png"));
+        dense.setDevicePixelRatio(2.0);
+        picture.setPixmap(dense);
+    } else {
+        picture.setPixmap(QPixmap(QStringLiteral(":/title.bmp")));
+    }
 
     QPushButton button(QStringLiteral("おみくじを引く"), &window);
     button.setGeometry(104, 304, 95, 25);
