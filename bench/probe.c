@@ -312,6 +312,29 @@ static Window client_of(Window w, int depth)
     return found;
 }
 
+/* Whether a client window is the started program's: its _NET_WM_PID, where
+ * it has one (xeyes has none), names the child.  A window manager may map a
+ * frame it keeps for another client meanwhile. */
+static int owned_by_child(Window w)
+{
+    static Atom net_wm_pid;
+    if (!net_wm_pid)
+        net_wm_pid = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = NULL;
+    x_error = 0;
+    int rc = XGetWindowProperty(dpy, w, net_wm_pid, 0, 1, False, XA_CARDINAL,
+                                &type, &format, &items, &after, &data);
+    int owned = 1;
+    if (rc == Success && !x_error && data && type == XA_CARDINAL && format == 32 && items == 1)
+        owned = (pid_t)*(unsigned long *)data == child;
+    if (data)
+        XFree(data);
+    return owned;
+}
+
 #define MAX_TOPLEVELS 32
 static Window toplevels[MAX_TOPLEVELS];
 static int toplevel_count;
@@ -335,7 +358,7 @@ static Window wait_for_window(double deadline)
         drain_events();
         for (int i = 0; i < toplevel_count; i++) {
             Window c = client_of(toplevels[i], 0);
-            if (c != None)
+            if (c != None && owned_by_child(c))
                 return c;
         }
         if (!child_running())
