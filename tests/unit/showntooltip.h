@@ -17,8 +17,7 @@ inline QString shownTooltip(QWidget *control)
 {
     // A tooltip that is going away stays up a moment and would be reused.
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
-    if (QToolTip::isVisible())
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
         return QStringLiteral("(a tooltip would not go away)");
 
     const QPoint at = control->rect().center();
