@@ -286,16 +286,23 @@ QList<TLabel::Line> TLabel::layOut() const
     // The credit on the last line ends no further in from the frame's right
     // side than the text starts from its left.  Where the blanks in front of
     // it would carry it past that, the run of blanks alone is set narrower.
-    Line &credit = lines.last();
-    qsizetype run = 0;
-    while (run < credit.text.size() && isBlank(credit.text.at(run)))
-        ++run;
-    const int inset = x() - m_frame->x();
-    const int room = m_frame->x() + m_frame->width() - inset - x();
-    if (run == 0 || widthOf(metrics, credit.text) <= room)
-        return lines;
-    credit.text = credit.text.mid(run);
-    credit.x = qMax(0, room - widthOf(metrics, credit.text));
+    // A line of advice only has to stay off the frame's edge, the two
+    // outlines of the bevel; its indent gives way only where the design
+    // font, scaled up through its point size, grows faster than the frame.
+    const int right = m_frame->x() + m_frame->width() - x();
+    const int creditRoom = right - (x() - m_frame->x());
+    const int adviceRoom = right - 2;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Line &line = lines[i];
+        const int room = i == lines.size() - 1 ? creditRoom : adviceRoom;
+        qsizetype run = 0;
+        while (run < line.text.size() && isBlank(line.text.at(run)))
+            ++run;
+        if (run == 0 || widthOf(metrics, line.text) <= room)
+            continue;
+        line.text = line.text.mid(run);
+        line.x = qMax(0, room - widthOf(metrics, line.text));
+    }
     return lines;
 }
 

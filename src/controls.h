@@ -116,7 +116,8 @@ private:
 // space, which in the faces we substitute (IPA P Gothic and the other
 // Japanese faces Debian ships) would carry the credit past the right edge of
 // the window.  Given the frame around it, the label narrows that run just
-// enough for the credit to end inside the frame, still set off to the right.
+// enough for the credit to end inside the frame, still set off to the right;
+// an indented line that would run onto the frame gives way the same.
 // The label fills its rectangle with the window's colour and sizes itself to
 // its text whenever the text or the font changes.
 class TLabel : public QLabel
