@@ -44,7 +44,7 @@ if(DEFINED CONTACT_SHEET)
     run(montage -font DejaVu-Sans -pointsize 20 -label 2x/%f ${double_size} ${icon_tiles}
         -tile 4x -geometry +6+6 -background "#d8d8d8" -depth 8 ${ASSET_RENDER}/double.png)
     run(convert ${ASSET_RENDER}/natural.png ${ASSET_RENDER}/double.png
-        -background "#d8d8d8" -gravity center -append ${CONTACT_SHEET})
+        -background "#d8d8d8" -gravity center -append +repage ${CONTACT_SHEET})
     return()
 endif()
 

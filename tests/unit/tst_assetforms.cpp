@@ -240,7 +240,7 @@ bool isCorner(int x, int y)
     return (x == 0 || x == kIconSide - 1) && (y == 0 || y == kIconSide - 1);
 }
 
-enum class Decoder { Bitmap, Jpeg, Icon };
+enum class Decoder { Bitmap, Jpeg, Icon, Png };
 
 } // namespace
 
@@ -268,6 +268,8 @@ private slots:
 
     void decodesToNaturalSize_data();
     void decodesToNaturalSize();
+    void doubleSizeFormShowsThePicture_data();
+    void doubleSizeFormShowsThePicture();
 };
 
 void TestAssetForms::bitmapHeaders_data()
@@ -547,6 +549,12 @@ void TestAssetForms::decodesToNaturalSize_data()
                 << file << (jpeg ? Decoder::Jpeg : Decoder::Bitmap) << QSize(280, 200);
     }
     QTest::newRow("icon") << "icon.ico" << Decoder::Icon << QSize(32, 32);
+    for (const char *name : {"title", "Image1", "Image4", "Image8", "Image11"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 at twice the size, PNG").arg(name)))
+                << QStringLiteral("2x/%1.png").arg(name) << Decoder::Png << QSize(560, 400);
+    for (int size : {16, 24, 48, 64})
+        QTest::newRow(qPrintable(QStringLiteral("icon at %1 pixels").arg(size)))
+                << QStringLiteral("icon-%1.ico").arg(size) << Decoder::Icon << QSize(size, size);
 }
 
 void TestAssetForms::decodesToNaturalSize()
@@ -563,12 +571,58 @@ void TestAssetForms::decodesToNaturalSize()
         case Decoder::Bitmap: image = decodeBitmap(d); break;
         case Decoder::Jpeg: image = decodeJpeg(d); break;
         case Decoder::Icon: image = decodeIcon(d); break;
+        case Decoder::Png: image = decodePng(d); break;
         }
     } catch (const Exception &e) {
         QFAIL(qPrintable(e.message()));
     }
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), size);
+}
+
+void TestAssetForms::doubleSizeFormShowsThePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("designed");
+
+    QTest::newRow("title") << "title" << "title.bmp";
+    for (int n = 1; n <= 11; ++n)
+        QTest::newRow(qPrintable(QStringLiteral("Image%1").arg(n)))
+                << QStringLiteral("Image%1").arg(n) << QStringLiteral("Image%1.%2").arg(n).arg(n == 4 ? "jpg" : "bmp");
+}
+
+// Each form at twice the size is the same picture as its designed form,
+// rendered from the same artwork: halved, it differs from the designed form
+// only by the designed form's reduced colours or compression.  A form left
+// behind when the artwork changed, or rendered from another drawing, does not.
+void TestAssetForms::doubleSizeFormShowsThePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, designed);
+
+    QImage doubleSize;
+    QImage small;
+    try {
+        doubleSize = decodePng(readAsset(QStringLiteral("2x/%1.png").arg(name)));
+        const QByteArray d = readAsset(designed);
+        small = designed.endsWith(QLatin1String(".jpg")) ? decodeJpeg(d) : decodeBitmap(d);
+    } catch (const Exception &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY(!doubleSize.hasAlphaChannel());
+    const QImage halved = doubleSize.scaled(280, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    small = small.convertToFormat(QImage::Format_RGB32);
+    qint64 sum = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 280; ++x) {
+            const QRgb a = halved.pixel(x, y);
+            const QRgb b = small.pixel(x, y);
+            sum += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+    }
+    const double mean = double(sum) / (3 * 280 * 200);
+    QVERIFY2(mean < 8.0, qPrintable(QStringLiteral("mean difference %1 per channel").arg(mean)));
 }
 
 QTEST_GUILESS_MAIN(TestAssetForms)
