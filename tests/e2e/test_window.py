@@ -204,23 +204,26 @@ class WindowChecks(SessionTest):
         self.x.move_pointer(cx + cw - 5, cy + ch - 5)
         last = [None]
 
-        def controls_as_before():
+        def painted_as_before():
+            # The controls where they were, and past them only the window's
+            # colour; the window may repaint its new area in more than one go.
             shot = self.x.screenshot()
-            last[0] = shot, shot.crop(cx, cy, *CLIENT_SIZE).differences(before)
-            return last[0][1][0] == 0
+            changed = shot.crop(cx, cy, *CLIENT_SIZE).differences(before)
+            bg = self.background(shot, (cx, cy))
+            stray = [(x, y) for x in range(0, cw - 10, 37) for y in range(0, ch - 10, 41)
+                     if (x >= CLIENT_SIZE[0] or y >= CLIENT_SIZE[1])
+                     and shot.pixel(cx + x, cy + y) != bg]
+            last[0] = changed, stray
+            return changed[0] == 0 and not stray
         try:
-            wait_for(controls_as_before, 5, 0.05, "the controls to show as before")
+            wait_for(painted_as_before, 5, 0.05, "the maximised window to show as before")
         except E2EError:
-            count, first = last[0][1]
-            self.fail_with_shot(f"after maximising, {count} pixels of the controls' area "
-                                f"changed; first (x, y, now, before): {first}", "maximised")
-        shot = last[0][0]
-        # Past the controls there is only the window's colour.
-        bg = self.background(shot, (cx, cy))
-        stray = [(x, y) for x in range(0, cw - 10, 37) for y in range(0, ch - 10, 41)
-                 if (x >= CLIENT_SIZE[0] or y >= CLIENT_SIZE[1])
-                 and shot.pixel(cx + x, cy + y) != bg]
-        self.assertEqual(stray[:5], [], "something is drawn outside the controls' area")
+            (count, first), stray = last[0]
+            if count:
+                self.fail_with_shot(f"after maximising, {count} pixels of the controls' area "
+                                    f"changed; first (x, y, now, before): {first}", "maximised")
+            self.fail_with_shot(f"something is drawn outside the controls' area, at client "
+                                f"points {stray[:5]}", "maximised")
 
         self.x.run(["wmctrl", "-i", "-r", hex(wid), "-b",
                     "remove,maximized_vert,maximized_horz"])
