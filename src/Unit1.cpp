@@ -8,8 +8,6 @@
 #include "picturecontrols.h"
 #include "texts.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 TForm1 *Form1 = nullptr;
 
@@ -41,11 +39,10 @@ TForm1::TForm1(QWidget *Owner)
     setObjectName(QStringLiteral("Form1"));
     setCaption(QStringLiteral(" ポロメア　２００２"));
     setClientSize(300, 331);
-    // The icon at every size it is drawn at: icon.ico and icon-<size>.ico.
-    QStringList icons;
-    for (const QFileInfo &icon : QDir(QStringLiteral(":/assets"), QStringLiteral("icon*.ico")).entryInfoList())
-        icons.append(icon.filePath());
-    loadIcon(icons);
+    // The icon at every size it is offered at, the designed one at 32.
+    loadIcon({QStringLiteral(":/assets/icon-16.ico"), QStringLiteral(":/assets/icon-24.ico"),
+              QStringLiteral(":/assets/icon.ico"), QStringLiteral(":/assets/icon-48.ico"),
+              QStringLiteral(":/assets/icon-64.ico")});
 
     // Later siblings lie above earlier ones.
     Bevel1 = new TBevel(this);
