@@ -339,11 +339,28 @@ static int owned_by_child(Window w)
 static Window toplevels[MAX_TOPLEVELS];
 static int toplevel_count;
 
+/* Top-level windows created since the probe began to watch: the started
+ * program's client is one of them, a frame the window manager keeps from an
+ * earlier client is not. */
+#define MAX_CREATED 256
+static Window created[MAX_CREATED];
+static int created_count;
+
+static int created_here(Window w)
+{
+    for (int i = 0; i < created_count; i++)
+        if (created[i] == w)
+            return 1;
+    return 0;
+}
+
 static void drain_events(void)
 {
     while (XPending(dpy)) {
         XEvent ev;
         XNextEvent(dpy, &ev);
+        if (ev.type == CreateNotify && ev.xcreatewindow.parent == root && created_count < MAX_CREATED)
+            created[created_count++] = ev.xcreatewindow.window;
         /* Frames count whether or not they are override-redirect (fluxbox's are):
          * only one holding a client with WM_STATE is taken. */
         if (ev.type == MapNotify && ev.xmap.event == root && toplevel_count < MAX_TOPLEVELS)
@@ -358,7 +375,7 @@ static Window wait_for_window(double deadline)
         drain_events();
         for (int i = 0; i < toplevel_count; i++) {
             Window c = client_of(toplevels[i], 0);
-            if (c != None && owned_by_child(c))
+            if (c != None && created_here(c) && owned_by_child(c))
                 return c;
         }
         if (!child_running())
