@@ -143,6 +143,9 @@ void TForm::followMaximisedState()
     } else if (!maximised && !m_resizeSteps) {
         m_resizeSteps = true;
         keepSize();
+        // IceWM may give the window back its maximised size as the normal
+        // one, when it noted that size while the maximise was asked for again.
+        X11::requestClientSize(this, m_keptSize);
     }
 }
 

@@ -266,6 +266,18 @@ void centreFrameOver(QWidget *window, const QRect &client, bool pinLeft, bool pi
     xcb_flush(c);
 }
 
+void requestClientSize(QWidget *window, const QSize &size)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const qreal ratio = window->devicePixelRatioF();
+    const uint32_t values[] = {uint32_t(qRound(size.width() * ratio)), uint32_t(qRound(size.height() * ratio))};
+    xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+}
+
 bool maximiseKeepsResizeSteps()
 {
     // KWin and IceWM fit a maximised window to its resize steps above its

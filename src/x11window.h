@@ -7,6 +7,7 @@
 
 class QImage;
 class QRect;
+class QSize;
 class QString;
 class QWidget;
 
@@ -54,6 +55,10 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs = 100
 // manager knows its frame, so no answer is waited for.  Along an axis that is
 // pinned the frame starts where `client` starts instead.
 void centreFrameOver(QWidget *window, const QRect &client, bool pinLeft, bool pinTop);
+
+// Asks for the window's client size alone, leaving its place to the window
+// manager.
+void requestClientSize(QWidget *window, const QSize &size);
 
 // Whether the running window manager sizes a maximised window in the
 // window's resize steps, as it does a window resized by dragging.  Under such
