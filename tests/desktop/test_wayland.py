@@ -82,6 +82,22 @@ class Weston:
             raise E2EError(f"weston-screenshooter wrote {files}")
         return decode_picture(files[0])
 
+    def start_program(self, testcase, **extra):
+        """Starts the program as a client of this compositor, its stderr in
+        program.err here; the test case ends it when it is done."""
+        stderr = os.path.join(self.dir, "program.err")
+        with open(stderr, "wb") as err:
+            proc = subprocess.Popen([BINARY], env=self.client_env(**extra),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=err, start_new_session=True)
+
+        def end():
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait(10)
+        testcase.addCleanup(end)
+        return proc, stderr
+
     def stop(self):
         if self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGTERM)
@@ -132,17 +148,7 @@ class WaylandSession(unittest.TestCase):
         self.assertIsNone(find_picture(self.weston.screenshot(), title))
 
     def test_with_wayland_alone_it_runs_and_shows_its_window(self):
-        stderr = os.path.join(self.weston.dir, "program.err")
-        with open(stderr, "wb") as err:
-            proc = subprocess.Popen([BINARY], env=self.weston.client_env(),
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=err, start_new_session=True)
-
-        def end():
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait(10)
-        self.addCleanup(end)
+        proc, stderr = self.weston.start_program(self)
 
         title = decode_picture(TITLE_PICTURE)
 

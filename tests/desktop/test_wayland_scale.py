@@ -4,8 +4,6 @@ and the title picture fills its 560 x 400 place with the picture's form at
 twice the size, pixel for pixel on the compositor's output."""
 
 import os
-import signal
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -32,18 +30,8 @@ class WaylandScale2(unittest.TestCase):
         self.addCleanup(self.weston.stop)
 
     def test_buffers_at_scale_2_and_the_picture_fills_its_place(self):
-        stderr = os.path.join(self.weston.dir, "program.err")
         # The protocol log shows every request the program makes.
-        with open(stderr, "wb") as err:
-            proc = subprocess.Popen([BINARY], env=self.weston.client_env(WAYLAND_DEBUG="1"),
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=err, start_new_session=True)
-
-        def end():
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait(10)
-        self.addCleanup(end)
+        proc, stderr = self.weston.start_program(self, WAYLAND_DEBUG="1")
 
         def log():
             with open(stderr, "rb") as f:
