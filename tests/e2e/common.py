@@ -237,7 +237,10 @@ def active_window(session):
 def frame_and_client(session, wid):
     """((outer x, y, w, h), (client x, y, w, h), extents)."""
     cx, cy, cw, ch = client_geometry(session, wid)
-    left, right, top, bottom = frame_extents(session, wid)
+    extents = frame_extents(session, wid)
+    if extents is None:
+        raise E2EError(f"window {wid:#x} has no frame: the manager no longer manages it")
+    left, right, top, bottom = extents
     return (cx - left, cy - top, cw + left + right, ch + top + bottom), (cx, cy, cw, ch), \
         (left, right, top, bottom)
 

@@ -2,11 +2,12 @@
 monitor."""
 
 import os
+import sys
 import unittest
 
 from common import BUTTON, centre, picture_file, seed_for_fortune
 from test_window import WindowChecks
-from xsession import WINDOW_MANAGERS, wait_for
+from xsession import WINDOW_MANAGERS, E2EError, wait_for
 
 
 # Monitors side by side on one screen, the primary first, and where the
@@ -38,10 +39,25 @@ class Monitors(WindowChecks):
         for wm in ("openbox", "kwin_x11"):
             for i, (name, (size, monitors, pointer, index)) in enumerate(MONITORS.items()):
                 with self.subTest(wm=wm, case=name):
-                    self.open_session(f"{wm}-{i}", wm=wm, size=size, monitors=monitors)
-                    self.x.move_pointer(*pointer)
-                    program = self.start()
-                    self.assert_centred(program.window(), monitors[index])
+                    self.centred_on(f"{wm}-{i}", wm, size, monitors, pointer, monitors[index])
+
+    def centred_on(self, label, wm, size, monitors, pointer, monitor):
+        # On a screen split into monitors, KWin now and then stops handling
+        # a newly mapped window for good, or drops a window it had framed;
+        # it does so also when the window sends no centring request.
+        # Such a case is tried once more in a new session and its first
+        # failure printed; a window placed wrongly fails both times.
+        for attempt in (1, 2):
+            try:
+                self.open_session(f"{label}-{attempt}", wm=wm, size=size, monitors=monitors)
+                self.x.move_pointer(*pointer)
+                program = self.start()
+                self.assert_centred(program.window(), monitor)
+                return
+            except (E2EError, AssertionError) as failure:
+                if attempt == 2:
+                    raise
+                print(f"\n{label}: trying again after: {failure}", file=sys.stderr)
 
 
 # The window managers to try the window under: all by default, or those
