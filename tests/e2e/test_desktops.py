@@ -45,9 +45,11 @@ class Monitors(WindowChecks):
         # On a screen split into monitors, KWin now and then stops handling
         # a newly mapped window for good, or drops a window it had framed;
         # it does so also when the window sends no centring request.
-        # Such a case is tried once more in a new session and its first
-        # failure printed; a window placed wrongly fails both times.
-        for attempt in (1, 2):
+        # Such a case is tried again, up to three times in all, each in a new
+        # session, and each failure printed; a window placed wrongly fails
+        # every time.
+        attempts = 3
+        for attempt in range(1, attempts + 1):
             try:
                 self.open_session(f"{label}-{attempt}", wm=wm, size=size, monitors=monitors)
                 self.x.move_pointer(*pointer)
@@ -55,7 +57,7 @@ class Monitors(WindowChecks):
                 self.assert_centred(program.window(), monitor)
                 return
             except (E2EError, AssertionError) as failure:
-                if attempt == 2:
+                if attempt == attempts:
                     raise
                 print(f"\n{label}: trying again after: {failure}", file=sys.stderr)
 
