@@ -42,10 +42,9 @@ class Monitors(WindowChecks):
                     self.centred_on(f"{wm}-{i}", wm, size, monitors, pointer, monitors[index])
 
     def centred_on(self, label, wm, size, monitors, pointer, monitor):
-        # On a screen split into monitors, KWin now and then stops handling
-        # a newly mapped window for good, or drops a window it had framed;
-        # it does so also when the window sends no centring request.
-        # Such a case is tried again, up to three times in all, each in a new
+        # A window manager that fails to manage the window at all (KWin did
+        # so with its compositor on, see xsession.py) should not pass for a
+        # misplaced window: a case is tried up to three times, each in a new
         # session, and each failure printed; a window placed wrongly fails
         # every time.
         attempts = 3

@@ -33,12 +33,16 @@ class WindowManager:
 
 
 # The window managers the window is tested under, by the name of their
-# Debian binary.  Each runs on the bare display with its default settings.
+# Debian binary.  Each runs on the bare display with its default settings,
+# but for the compositors of xfwm4 and KWin: on Xvfb's software OpenGL,
+# KWin's compositor starting up now and then left a new window unmanaged
+# for good, or dropped one it had framed.
 WINDOW_MANAGERS = {
     "openbox": WindowManager(["openbox", "--sm-disable"], "Openbox"),
     "mutter": WindowManager(["mutter", "--x11", "--sm-disable"], "Mutter"),
     "kwin_x11": WindowManager(["kwin_x11", "--replace"], "KWin",
-                              {"QT_QPA_PLATFORM": "xcb", "KDE_FULL_SESSION": None}),
+                              {"QT_QPA_PLATFORM": "xcb", "KDE_FULL_SESSION": None,
+                               "KWIN_COMPOSE": "N"}),
     "xfwm4": WindowManager(["xfwm4", "--compositor=off", "--sm-client-disable"], "Xfwm4"),
     "metacity": WindowManager(["metacity", "--sm-disable"], "Metacity"),
     "marco": WindowManager(["marco", "--sm-disable"], "Marco"),
