@@ -2,7 +2,6 @@
 
 #include "controls.h"
 #include "form.h"
-#include "picturecontrols.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -22,12 +21,6 @@ QAccessibleInterface *controlAccessible(const QString &, QObject *object)
     return nullptr;
 }
 
-template <class Control>
-Control *control(TForm &form, const char *name)
-{
-    return form.findChild<Control *>(QLatin1String(name));
-}
-
 } // namespace
 
 void installControlAccessibles()
@@ -39,30 +32,27 @@ void installControlAccessibles()
     }
 }
 
-void describeControls(TForm &form)
+void describeControls(const WindowDescription &window)
 {
     installControlAccessibles();
 
-    for (const PictureControl &entry : pictureControls) {
-        TImage *picture = control<TImage>(form, entry.name);
-        if (!picture)
-            continue;
-        if (!entry.rank) {
-            picture->setAccessibleName(QStringLiteral("ポロメア２００２"));
+    for (const WindowDescription::Picture &entry : window.pictures) {
+        TImage *picture = entry.control;
+        if (entry.rank.isEmpty()) {
+            picture->setAccessibleName(window.title);
             picture->setAccessibleDescription(picture->toolTip());
             continue;
         }
-        const QString rank = QString::fromUtf8(entry.rank);
         const QString cat = picture->toolTip();
-        picture->setAccessibleName(cat.isEmpty() ? rank : cat);
-        picture->setAccessibleDescription(rank);
+        picture->setAccessibleName(cat.isEmpty() ? entry.rank : cat);
+        picture->setAccessibleDescription(entry.rank);
     }
 
-    if (auto *panel = control<QWidget>(form, "Panel1"))
-        panel->setAccessibleName(QStringLiteral("おみくじの絵"));
-    if (auto *frame = control<QWidget>(form, "Bevel1"))
-        frame->setAccessibleName(QStringLiteral("おみくじの文の枠"));
+    if (window.picturePane)
+        window.picturePane->setAccessibleName(QStringLiteral("おみくじの絵"));
+    if (window.textFrame)
+        window.textFrame->setAccessibleName(QStringLiteral("おみくじの文の枠"));
     // The label's name stays its text, which is the fortune once drawn.
-    if (auto *label = control<QWidget>(form, "label"))
-        label->setAccessibleDescription(QStringLiteral("おみくじの文"));
+    if (window.text)
+        window.text->setAccessibleDescription(QStringLiteral("おみくじの文"));
 }
