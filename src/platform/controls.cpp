@@ -96,7 +96,7 @@ void TImage::loadPicture(const QString &path, bool deferred)
     m_designed = Form{path, {}, false};
     m_pixmap = QPixmap();
     if (!deferred)
-        decodeForScreen();
+        shownPicture();
 }
 
 void TImage::setDoubleSizePicture(const QString &path)
@@ -110,9 +110,9 @@ bool TImage::drawsDoubleSize() const
     return devicePixelRatioF() > 1.0 && !m_doubleSize.path.isEmpty();
 }
 
-void TImage::decodeForScreen() const
+const QImage &TImage::shownPicture() const
 {
-    decoded(drawsDoubleSize() ? m_doubleSize : m_designed);
+    return decoded(drawsDoubleSize() ? m_doubleSize : m_designed);
 }
 
 void TImage::setVisible(bool visible)
@@ -120,7 +120,7 @@ void TImage::setVisible(bool visible)
     // Decoded before the toolkit shows the control, so that a failure
     // reaches whoever asked for the show.
     if (visible)
-        decodeForScreen();
+        shownPicture();
     QWidget::setVisible(visible);
 }
 

@@ -63,6 +63,11 @@ public:
     const QImage &picture() const;
     // The form at twice the size, decoded; null if the control has none.
     const QImage &doubleSizePicture() const;
+    // The form this screen shows, decoded now if it is not yet: the form at
+    // twice the size where drawn from it, else the picture.  Throws
+    // Exception.  Decoding it ahead lets a caller fail before it changes
+    // anything else.
+    const QImage &shownPicture() const;
     // The built-in picture at a resource path: the form the screen needs is
     // decoded now, or, when deferred, just before the control is first shown
     // (or asked for it).  A picture that cannot be read throws Exception,
@@ -88,7 +93,6 @@ private:
     };
     static const QImage &decoded(Form &form);
     bool drawsDoubleSize() const;
-    void decodeForScreen() const;
 
     mutable Form m_designed;
     mutable Form m_doubleSize;

@@ -132,13 +132,13 @@ void TForm1::Button1Click(QObject *)
         close();
         return;
     }
-    // The fortune and its picture come first: a picture that cannot be
-    // decoded fails the draw before anything on the window has changed, so
-    // the window stays ready for another press.
+    // The fortune and its picture, in the form this screen shows, come
+    // first: a picture that cannot be decoded fails the draw before anything
+    // on the window has changed, so the window stays ready for another press.
     crtSrand(calendarSeconds());
     const Outcome &outcome = outcomeFor(fortuneNumber(crtRand()));
     TImage *picture = fortunePicture(outcome.picture);
-    picture->picture();
+    picture->shownPicture();
 
     title->hide();
     Button1->setCaption(QStringLiteral("閉じる"));

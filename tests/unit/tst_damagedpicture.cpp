@@ -6,10 +6,14 @@
 #include "windowtest.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
-// This test's built-in pictures are the program's, except that Image4.jpg,
-// the one JPEG, is cut short: its header reads, its picture data does not.
-// The window decodes that picture only when a draw shows it.
+// This test's built-in pictures are the program's, except that one form of
+// Image4, DAMAGED_PICTURE, is cut short: its header reads, its picture data
+// does not.  CTest runs it twice: with the JPEG damaged on a 96 dpi screen,
+// and with the form at twice the size damaged on a 192 dpi screen, which
+// shows that form and never the JPEG.  The window decodes either only when a
+// draw shows it.
 class TestDamagedPicture : public QObject
 {
     Q_OBJECT
@@ -42,7 +46,7 @@ void TestDamagedPicture::drawThatCannotShowItsPictureChangesNothing()
     BoxWatcher watcher;
     const CalendarClock previousClock = setCalendarClock(fixedClock);
 
-    // Start-up does not decode the JPEG, so it goes ahead.
+    // Start-up does not decode the damaged form, so it goes ahead.
     Application->CreateForm(Form1);
     QVERIFY(Form1);
     Form1->show();
@@ -58,7 +62,7 @@ void TestDamagedPicture::drawThatCannotShowItsPictureChangesNothing()
     QCOMPARE(watcher.shown.size(), 1);
     QCOMPARE(watcher.shown.first().title, applicationTitle);
     QCOMPARE(watcher.shown.first().icon, QMessageBox::Critical);
-    QVERIFY2(watcher.shown.first().text.contains(QLatin1String("Image4.jpg")),
+    QVERIFY2(watcher.shown.first().text.contains(QFileInfo(QStringLiteral(DAMAGED_PICTURE)).fileName()),
              qPrintable(watcher.shown.first().text));
     QVERIFY(Form1->isVisible());
     QVERIFY(!Application->Terminated());
