@@ -2,6 +2,8 @@
 
 #include "accessibility.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 
@@ -34,6 +36,37 @@ bool userBusPresent()
         && S_ISSOCK(status.st_mode);
 }
 
+// A directory Qt takes as the runtime directory without creating or
+// changing anything: this user's own, with mode 0700 exactly.
+bool privateDirectory(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
+}
+
+// Qt asks for the runtime directory while the application object is made
+// (to learn whether the program runs in a sandbox), and where XDG_RUNTIME_DIR
+// is not set it creates $TMPDIR/runtime-<user>.  The program writes nothing,
+// so there it names for Qt a private directory that exists already: the one
+// the login manager keeps for the user, or else the home directory.  Where
+// neither is private, Qt's default stands.
+void provideRuntimeDirectory()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray candidates[] = {
+        "/run/user/" + QByteArray::number(::getuid()),
+        QFile::encodeName(QDir::homePath()),
+    };
+    for (const QByteArray &candidate : candidates) {
+        if (privateDirectory(candidate)) {
+            qputenv("XDG_RUNTIME_DIR", candidate);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void prepareDesktopIntegration()
@@ -51,6 +84,9 @@ void prepareDesktopIntegration()
     // so the library is given an address that reaches nothing instead.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBusPresent())
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // After the bus is settled: the bus is looked for in the runtime
+    // directory the session gave, not in one named here.
+    provideRuntimeDirectory();
 
     // Qt takes its platform from QT_QPA_PLATFORM; unset, it tries Wayland
     // first in a Wayland session and X alone elsewhere.  A list names the

@@ -21,4 +21,6 @@ QString desktopId();
 //   X; with no X server it falls back to the Wayland display named in
 //   WAYLAND_DISPLAY and the compositor places it.  This is only a default
 //   for the toolkit: a platform the user names in QT_QPA_PLATFORM wins.
+// - Where the session names no runtime directory, names an existing private
+//   one for the toolkit, which would otherwise create one.
 void prepareDesktopIntegration();

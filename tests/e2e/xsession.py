@@ -331,10 +331,15 @@ class XSession:
         }
 
     def env(self, **extra):
-        """A clean environment for a client of this display."""
+        """A clean environment for a client of this display; a variable
+        given as None is left out."""
         env = self._base_env()
         env["DISPLAY"] = self.display
-        env.update({k: v for k, v in extra.items() if v is not None})
+        for name, value in extra.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         return env
 
     def run(self, argv, check=True, input=None, timeout=30):

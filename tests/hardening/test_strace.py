@@ -150,8 +150,11 @@ class WholeSessionTraced(HardeningTest):
     dbus-launch, which leaves a bus daemon running and a file in HOME."""
 
     # Runs in this order: the first bus started takes $XDG_RUNTIME_DIR/bus.
+    # "no runtime directory" leaves XDG_RUNTIME_DIR unset as well, where the
+    # toolkit would make a directory of its own in TMPDIR.
     CASES = {
         "no bus variable": "none",
+        "no bus variable, no runtime directory variable": "no runtime directory",
         "session bus disabled": "disabled",
         "bus in the runtime directory, no bus variable": "runtime bus",
         "private session bus": "bus",
@@ -172,7 +175,7 @@ class WholeSessionTraced(HardeningTest):
                     if bus_kind == "runtime bus":
                         self.assertEqual(bus_path, os.path.join(self.runtime, "bus"))
                         address = None
-                elif bus_kind == "none":
+                elif bus_kind in ("none", "no runtime directory"):
                     address = None
                     self.assertFalse(os.path.exists(os.path.join(self.runtime, "bus")))
                 # A home of each run's own, so that what one leaves behind
@@ -180,6 +183,10 @@ class WholeSessionTraced(HardeningTest):
                 self.home = tempfile.mkdtemp(prefix="home-", dir=self.x.dir)
                 self.addCleanup(end_processes_with_home, self.home)
                 env = self.desktop_env(DBUS_SESSION_BUS_ADDRESS=address)
+                tmp = tempfile.mkdtemp(prefix="tmp-", dir=self.x.dir)
+                env["TMPDIR"] = tmp
+                if bus_kind == "no runtime directory":
+                    env["XDG_RUNTIME_DIR"] = None
                 runtime_before = listing(self.runtime)
                 trace = os.path.join(self.x.dir, f"trace-{bus_kind}")
                 program = self.launch_traced(trace_command([BINARY], trace), env)
@@ -211,6 +218,7 @@ class WholeSessionTraced(HardeningTest):
                                  "files appeared in XDG_RUNTIME_DIR")
                 self.assertEqual(listing(program.cwd), [],
                                  "files appeared in the working directory")
+                self.assertEqual(listing(tmp), [], "files appeared in TMPDIR")
                 # Nothing the program started outlives it.
                 self.assertEqual(end_processes_with_home(self.home), [],
                                  "processes outlived the program")
