@@ -12,6 +12,34 @@
 
 #include <exception>
 
+// --- Lines ---------------------------------------------------------------------
+
+namespace {
+
+// The frames are drawn as filled window pixels, not with a pen: a one-pixel
+// pen straddles its line, and where a window pixel is two or more device
+// pixels it covers half a window pixel on each side, so that lines came out
+// one device pixel wide on some sides, two on others, with a one-pixel
+// fringe of the panel's colour beyond its edge.  Filled, each line is one
+// window pixel wide, as in the window at its designed size blown up.
+
+// The window pixels from (x, y) to (x2, y2), both included.
+void fillPixels(QPainter &painter, int x, int y, int x2, int y2, const QColor &colour)
+{
+    painter.fillRect(QRect(QPoint(x, y), QPoint(x2, y2)), colour);
+}
+
+// The outline of the window pixels from (left, top) to (right, bottom).
+void outline(QPainter &painter, int left, int top, int right, int bottom, const QColor &colour)
+{
+    fillPixels(painter, left, top, right, top, colour);
+    fillPixels(painter, left, bottom, right, bottom, colour);
+    fillPixels(painter, left, top, left, bottom, colour);
+    fillPixels(painter, right, top, right, bottom, colour);
+}
+
+} // namespace
+
 // --- TBevel -------------------------------------------------------------------
 
 TBevel::TBevel(QWidget *parent)
@@ -24,11 +52,8 @@ void TBevel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const int w = width();
     const int h = height();
-    // A one-pixel cosmetic pen: drawRect(x, y, w, h) covers columns x..x+w.
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawRect(1, 1, w - 2, h - 2);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(0, 0, w - 2, h - 2);
+    outline(painter, 1, 1, w - 1, h - 1, palette().color(QPalette::Light));
+    outline(painter, 0, 0, w - 2, h - 2, palette().color(QPalette::Dark));
 }
 
 // --- TPanel -------------------------------------------------------------------
@@ -56,12 +81,12 @@ void TPanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_color);
     // Raised edge: light along the left and top, dark along the right and
     // bottom, the dark lines taking both far corners.
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawLine(0, 0, 0, h - 1);
-    painter.drawLine(0, 0, w - 2, 0);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawLine(w - 1, 0, w - 1, h - 1);
-    painter.drawLine(0, h - 1, w - 1, h - 1);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    fillPixels(painter, 0, 0, 0, h - 1, light);
+    fillPixels(painter, 0, 0, w - 2, 0, light);
+    fillPixels(painter, w - 1, 0, w - 1, h - 1, dark);
+    fillPixels(painter, 0, h - 1, w - 1, h - 1, dark);
 }
 
 // --- TImage -------------------------------------------------------------------

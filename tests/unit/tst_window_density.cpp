@@ -68,6 +68,8 @@ int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
     report["windowFont"] = qRound(form.font().pixelSize() * ratio);
     report["labelFont"] = qRound(form.label->font().pixelSize() * ratio);
     report["title"] = rectJson(deviceRect(form.title, &form, ratio));
+    report["panel"] = rectJson(deviceRect(form.Panel1, &form, ratio));
+    report["frame"] = rectJson(deviceRect(form.Bevel1, &form, ratio));
     const QPixmap title = form.grab();
     report["client"] = QJsonObject{{"w", title.width()}, {"h", title.height()}};
     title.save(outDir + QStringLiteral("/title.png"));
@@ -78,7 +80,6 @@ int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
     form.grab().save(outDir + QStringLiteral("/fortune.png"));
     report["fortune"] = rectJson(deviceRect(form.Image6, &form, ratio));
     report["label"] = rectJson(deviceRect(form.label, &form, ratio));
-    report["frame"] = rectJson(deviceRect(form.Bevel1, &form, ratio));
     QTextStream(stdout) << QJsonDocument(report).toJson(QJsonDocument::Compact);
     return 0;
 }
@@ -103,6 +104,56 @@ double meanDifference(const QImage &a, const QImage &b)
 QImage rgb(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The lengths of the first `count` runs of one colour met from p on, one
+// step at a time.
+QList<int> runsFrom(const QImage &image, QPoint p, QPoint step, int count)
+{
+    QList<int> runs;
+    QRgb colour = image.pixel(p);
+    int length = 0;
+    for (; image.rect().contains(p) && runs.size() < count; p += step) {
+        if (image.pixel(p) == colour) {
+            ++length;
+        } else {
+            runs.append(length);
+            colour = image.pixel(p);
+            length = 1;
+        }
+    }
+    return runs;
+}
+
+// Checks the lines along the four sides of a box in a screenshot, at the
+// middle of each side: from the edge inward, `lines` lines each `width`
+// device pixels wide, and the window's colour just outside the box.
+void checkLines(const QImage &shot, const QRect &box, int lines, int width, const QString &what)
+{
+    const QRgb window = shot.pixel(0, shot.height() / 2);
+    const QPoint middle = box.center();
+    const struct
+    {
+        const char *side;
+        QPoint edge;
+        QPoint inward;
+    } sides[] = {
+        {"left", QPoint(box.left(), middle.y()), QPoint(1, 0)},
+        {"top", QPoint(middle.x(), box.top()), QPoint(0, 1)},
+        {"right", QPoint(box.right(), middle.y()), QPoint(-1, 0)},
+        {"bottom", QPoint(middle.x(), box.bottom()), QPoint(0, -1)},
+    };
+    for (const auto &side : sides) {
+        const QString where = QStringLiteral("%1, %2 side").arg(what, QLatin1String(side.side));
+        QVERIFY2(shot.pixel(side.edge - side.inward) == window,
+                 qPrintable(where + QStringLiteral(": not the window's colour just outside")));
+        const QList<int> runs = runsFrom(shot, side.edge, side.inward, lines);
+        QVERIFY2(runs == QList<int>(lines, width),
+                 qPrintable(where + QStringLiteral(": lines %1 device pixels wide, not %2")
+                                        .arg(QString::number(runs.value(0)) + QLatin1Char(' ')
+                                                 + QString::number(runs.value(1)))
+                                        .arg(width)));
+    }
 }
 
 } // namespace
@@ -137,6 +188,14 @@ void TestWindowDensity::windowOnScreen_data()
         << 120 << QSize(375, 414) << 15 << 17 << QRect(12, 12, 350, 250) << Fill::Designed;
     QTest::newRow("144 dpi: twice-size form scaled to 3/4")
         << 144 << QSize(450, 496) << 18 << 20 << QRect(16, 16, 420, 300) << Fill::DoubleScaled;
+    // 175 %: Qt paints each window pixel as 2 device pixels, and the layout
+    // grows by the window font's height over 12 in window pixels.  The 21
+    // device pixels the designed rule gives the font are 10.5 window
+    // pixels, and a font's height is whole window pixels: halves up, 11.  So
+    // the window is 11/12 of the doubled design, 550 x 606, where the
+    // designed rule alone (21/12) would make it 525 x 579.
+    QTest::newRow("168 dpi: twice-size form scaled to 11/12, font 10.5 window pixels rounded up")
+        << 168 << QSize(550, 606) << 22 << 24 << QRect(20, 20, 512, 366) << Fill::DoubleScaled;
     QTest::newRow("192 dpi: twice-size form, pixel for pixel")
         << 192 << QSize(600, 662) << 24 << 26 << QRect(20, 20, 560, 400) << Fill::DoubleSize;
     QTest::newRow("288 dpi: twice-size form scaled to 3/2")
@@ -179,6 +238,17 @@ void TestWindowDensity::windowOnScreen()
     const QImage title = rgb(QImage(dir.filePath(QStringLiteral("title.png"))));
     const QImage fortune = rgb(QImage(dir.filePath(QStringLiteral("fortune.png"))));
     QCOMPARE(title.size(), client);
+
+    // Every line of the panel's edge and of the text's frame is one window
+    // pixel wide, as a window at the designed size blown up would show it.
+    const int linePixels = qRound(report["ratio"].toDouble());
+    const QRect panel = jsonRect(report["panel"]);
+    for (const auto &[name, shot] : {std::pair{"before the draw", title}, std::pair{"after", fortune}}) {
+        checkLines(shot, panel, 1, linePixels, QStringLiteral("panel ") + QLatin1String(name));
+        checkLines(shot, frame, 2, linePixels, QStringLiteral("frame ") + QLatin1String(name));
+        if (QTest::currentTestFailed())
+            return;
+    }
     checkPlace(title, place, QStringLiteral("title"), fill, QColor(0, 255, 255));
     if (QTest::currentTestFailed())
         return;
