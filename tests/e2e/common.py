@@ -150,9 +150,9 @@ class SessionTest(unittest.TestCase):
 
     # -- running the program ------------------------------------------------
 
-    def start(self, binary=None, env=None, faketime=None):
-        """Starts the program and waits for its window."""
-        program = self.x.launch([binary or BINARY], env=env, faketime=faketime)
+    def start(self, binary=None, env=None, faketime=None, args=()):
+        """Starts the program with args and waits for its window."""
+        program = self.x.launch([binary or BINARY, *args], env=env, faketime=faketime)
         program.window()
         return program
 

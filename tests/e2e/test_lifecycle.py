@@ -10,8 +10,8 @@ import tempfile
 import unittest
 
 from common import (APPLICATION_TITLE, BINARY, BUTTON, CORRUPT_TITLE_BINARY, TEXT_INK, TITLE_PICTURE,
-                    SessionTest, centre, dark_pixels, frame_and_client, picture_file,
-                    seed_for_fortune, wait_for)
+                    WINDOW_CAPTION, SessionTest, centre, dark_pixels, frame_and_client,
+                    picture_file, seed_for_fortune, wait_for)
 from xsession import client_geometry, property_text
 
 
@@ -21,11 +21,21 @@ def close_button(session, wid):
     return outer[0] + outer[2] - 1 - top // 2, outer[1] + top // 2
 
 
+# Options Qt's own programs take (another platform, caption, layout
+# direction, geometry, help) and a file name: the program reads no command
+# line and hands the toolkit none, so none of them may change anything.
+QT_OPTIONS_AND_A_FILE = ["-platform", "offscreen", "-qwindowtitle", "別の題", "-reverse",
+                         "-geometry", "120x90+0+0", "--help", "stray-file.txt"]
+
+
 class CloseFromTitleBar(SessionTest):
+    # name: (how the window is closed, command-line arguments)
     CASES = {
-        "close button click": "click",
-        "alt+F4": "keys",
-        "wmctrl -c": "wmctrl",
+        "close button click": ("click", []),
+        "alt+F4": ("keys", []),
+        "wmctrl -c": ("wmctrl", []),
+        "close button click, started with Qt's options and a file name":
+            ("click", QT_OPTIONS_AND_A_FILE),
     }
 
     def close(self, program, how):
@@ -38,11 +48,33 @@ class CloseFromTitleBar(SessionTest):
         else:
             self.x.run(["wmctrl", "-i", "-c", hex(wid)])
 
+    def shown_window(self, program):
+        """(caption, client geometry, client area's pixels) of the window at
+        start, active, with the pointer away from it."""
+        self.wait_for_picture(program, TITLE_PICTURE)
+        self.park_pointer()
+        self.wait_active(program)
+        wid = program.window()
+        geometry = client_geometry(self.x, wid)
+        return (property_text(self.x, wid, "_NET_WM_NAME"), geometry,
+                self.x.screenshot().crop(*geometry))
+
     def test_closing_ends_with_exit_code_0(self):
-        for name, how in self.CASES.items():
+        plain = None
+        for name, (how, args) in self.CASES.items():
             with self.subTest(name):
-                program = self.start()
-                self.wait_for_picture(program, TITLE_PICTURE)
+                program = self.start(args=args)
+                shown = self.shown_window(program)
+                if not args:
+                    plain = shown
+                else:
+                    caption, geometry, pixels = shown
+                    self.assertEqual(caption, WINDOW_CAPTION)
+                    self.assertEqual(geometry, plain[1], "the window's place or size changed")
+                    differ = pixels.differences(plain[2])
+                    if differ[0]:
+                        self.fail_with_shot(f"{differ[0]} pixels of the window differ from a "
+                                            f"start without arguments; first: {differ[1]}")
                 self.close(program, how)
                 self.wait_exit_code(program)
 
