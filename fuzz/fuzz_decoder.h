@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exceptions.h"
+#include "pictures.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -26,7 +27,7 @@ int fuzzDecoder(Decoder decode, const std::uint8_t *data, std::size_t size,
         bool promised = false;
         for (QImage::Format format : formats)
             promised = promised || image.format() == format;
-        if (image.isNull() || !promised || image.width() > 4096 || image.height() > 4096)
+        if (image.isNull() || !promised || image.width() > maxPictureSide || image.height() > maxPictureSide)
             std::abort();
     } catch (const Exception &e) {
         if (e.message().isEmpty())

@@ -18,10 +18,6 @@
 
 namespace {
 
-// No built-in picture comes near this; the limit keeps a damaged or hostile
-// header from making a decoder allocate gigabytes.
-constexpr int maxSide = 4096;
-
 constexpr qint64 fileHeaderSize = 14;
 constexpr qint64 infoHeaderSize = 40;
 
@@ -198,7 +194,7 @@ bool jpegStart(JpegDecoder &dec, const unsigned char *bytes, unsigned long size)
     // Application segments are skipped by libjpeg unless asked to save them.
     jpeg_mem_src(&dec.cinfo, bytes, size);
     jpeg_read_header(&dec.cinfo, TRUE);
-    if (dec.cinfo.image_width > unsigned(maxSide) || dec.cinfo.image_height > unsigned(maxSide)) {
+    if (dec.cinfo.image_width > unsigned(maxPictureSide) || dec.cinfo.image_height > unsigned(maxPictureSide)) {
         setJpegMessage(dec, "Picture of %ux%u pixels is larger than allowed",
                        dec.cinfo.image_width, dec.cinfo.image_height);
         return false;
@@ -263,9 +259,10 @@ QImage decodeBitmap(const QByteArray &data)
     if (h.compression != 0)
         fail(QStringLiteral("Compressed BMP (method %1) is not supported").arg(h.compression));
     // A negative height marks rows stored top row first.
-    if (h.width < 1 || h.width > maxSide || h.height == 0 || h.height < -maxSide || h.height > maxSide)
+    if (h.width < 1 || h.width > maxPictureSide || h.height == 0 || h.height < -maxPictureSide
+        || h.height > maxPictureSide)
         fail(QStringLiteral("BMP size %1x%2 is out of range (1 to %3 a side)")
-                 .arg(h.width).arg(h.height).arg(maxSide));
+                 .arg(h.width).arg(h.height).arg(maxPictureSide));
     const int width = h.width;
     const int height = h.height < 0 ? -h.height : h.height;
 

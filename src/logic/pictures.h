@@ -9,6 +9,11 @@ class QString;
 // decoded image or throws Exception with a message that says what is wrong;
 // no input, however broken, crashes them.
 
+// The longest side any decoder accepts.  No built-in picture comes near it;
+// the limit keeps a damaged or hostile header from making a decoder
+// allocate gigabytes.
+constexpr int maxPictureSide = 4096;
+
 // A Windows BMP (40-byte information header, 8 or 24 bits, uncompressed),
 // kept in its stored form: an 8-bit picture as Format_Indexed8 with its own
 // colour table, a 24-bit one as Format_BGR888.
@@ -19,7 +24,7 @@ QImage decodeBitmap(const QByteArray &data);
 // A baseline JPEG stream, decoded with libjpeg at full size to 24-bit colour
 // (Format_RGB888).  Application segments are skipped; a stream that libjpeg
 // finds corrupt, even one it could patch up, is refused, and so are
-// progressive streams and pictures over 4096 pixels a side.
+// progressive streams and pictures over maxPictureSide pixels a side.
 QImage decodeJpeg(const QByteArray &data);
 
 // A Windows icon file: the first image (uncompressed; 1, 4 or 8 bits with its
