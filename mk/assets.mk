@@ -16,15 +16,15 @@
 
 ASSET_SRC     ?= assets/src
 ASSET_OUT     ?= assets
-ASSET_BUILD   ?= build-assets
-ASSET_RENDER  := $(ASSET_BUILD)/rendered
-ASSETGEN      := $(ASSET_BUILD)/tools/assetgen/assetgen
+ASSET_BUILD    = $(call preset-dir,assets)
+ASSET_RENDER   = $(ASSET_BUILD)/rendered
+ASSETGEN       = $(ASSET_BUILD)/tools/assetgen/assetgen
 
 .PHONY: assets contact-sheet
 
 assets:
 	$(DEPS) assets build
-	$(call cmake-build,assets,$(ASSET_BUILD),assetgen)
+	$(call cmake-build,assets)
 	cmake -DASSET_SRC=$(ASSET_SRC) -DASSET_OUT=$(ASSET_OUT) -DASSET_RENDER=$(ASSET_RENDER) \
 	    -DASSETGEN=$(ASSETGEN) -P cmake/RenderAssets.cmake
 

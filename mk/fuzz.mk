@@ -1,22 +1,22 @@
 # Fuzzing the picture decoders with libFuzzer (clang, ASan + UBSan).
 #
-#   make fuzz                    builds the targets in build-fuzz and runs
+#   make fuzz                    builds the targets (the fuzz preset) and runs
 #                                each for 60 s, failing on any finding
 #   make fuzz FUZZ_SECONDS=600   runs each for ten minutes instead
 #   make fuzz FUZZ_TARGETS=jpeg  runs only some of bitmap, jpeg, icon
 #
 # Each run starts from the built-in pictures; crashing inputs are written to
-# build-fuzz/artifacts and belong, once fixed, in tests/unit/tst_pictures.cpp.
+# artifacts/ in the fuzz preset's build and belong, once fixed, in tests/unit/tst_pictures.cpp.
 
 FUZZ_SECONDS ?= 60
-FUZZ_BUILD   ?= build-fuzz
 FUZZ_TARGETS ?= bitmap jpeg icon
 
 .PHONY: fuzz fuzz-build
 
 fuzz-build:
 	$(DEPS) build fuzz
-	$(call cmake-build,fuzz,$(FUZZ_BUILD),$(addprefix fuzz_,$(FUZZ_TARGETS)))
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 fuzz: fuzz-build
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	fuzz/run.sh $(call preset-dir,fuzz) $(FUZZ_SECONDS) $(FUZZ_TARGETS)

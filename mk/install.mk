@@ -5,17 +5,14 @@
 #   make install PREFIX=$HOME/.local     into your home
 #   make install DESTDIR=/tmp/stage      staged, for packaging
 #
-# The install has a build of its own, configured without a prefix: the prefix
-# is given at install time only, and an install run as root leaves its files
-# in $(INSTALL_BUILD), not in the everyday build.
+# The install has a build of its own (the install preset), so that an
+# install run as root leaves its files there, not in the everyday build.
 PREFIX        ?= /usr/local
 DESTDIR       ?=
-INSTALL_BUILD ?= build-install
 
 .PHONY: install
 
 install:
 	$(DEPS) build
-	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOROMEA_TESTS=OFF
-	cmake --build $(INSTALL_BUILD) -j$(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
+	cmake --preset install -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --build --preset install -j$(JOBS)

@@ -6,5 +6,5 @@ SHOTS ?= out
 .PHONY: screenshots
 screenshots:
 	$(DEPS) build test
-	$(call cmake-build,plain,$(BUILD),poromea)
-	PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/screenshots.py $(BUILD)/src/poromea $(SHOTS)
+	$(call cmake-build,plain,program)
+	PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/screenshots.py $(call preset-dir,plain)/src/poromea $(SHOTS)
