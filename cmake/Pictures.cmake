@@ -1,6 +1,7 @@
-# The program's built-in pictures and icons, listed once.  The program's
-# resources, the tests' picture sets and the asset commands (make assets,
-# make contact-sheet) all take them from here.
+# The program's built-in pictures and icons, and the files they are stored
+# in.  The program's resources and its window, the tests (through the list
+# poromea_write_asset_list() writes for them), and the asset commands (make
+# assets, make contact-sheet) all take them from here.
 
 # Each picture, in the order the window creates its controls, with the form
 # it is stored in under assets/: a 24-bit bitmap (bmp24), an 8-bit
@@ -16,10 +17,28 @@ set(POROMEA_PICTURE_OPTIONS_Image8 --exact 254,0,0 --exact 255,255,0)
 # The window's icon at each size it offers, with the drawing it is rendered
 # from: icon.svg is pixel art made for 32 pixels, whose halving and
 # three-quarter size stay crisp; icon-large.svg is the smooth drawing.  The
-# 32-pixel icon is icon.ico, as designed; the others are 32-bit icons.  The
-# window names each file it loads (src/program/Unit1.cpp): a new picture or size
-# goes there too.
+# 32-pixel icon is icon.ico, as designed; the others are 32-bit icons.
 set(POROMEA_ICONS 16:icon 24:icon 32:icon 48:icon-large 64:icon-large)
+
+# The file a picture is stored in: a JPEG stream as <name>.jpg, a bitmap
+# as <name>.bmp.
+function(poromea_stored_file var name form)
+    if(form STREQUAL "jpeg")
+        set(${var} ${name}.jpg PARENT_SCOPE)
+    else()
+        set(${var} ${name}.bmp PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The file of the icon at a size: icon.ico at 32 pixels, as designed,
+# icon-<size>.ico at the others.
+function(poromea_icon_file var size)
+    if(size EQUAL 32)
+        set(${var} icon.ico PARENT_SCOPE)
+    else()
+        set(${var} icon-${size}.ico PARENT_SCOPE)
+    endif()
+endfunction()
 
 # The stored file of each picture (title.bmp, Image4.jpg...).
 function(poromea_picture_files var)
@@ -28,11 +47,8 @@ function(poromea_picture_files var)
         string(REPLACE ":" ";" entry "${entry}")
         list(GET entry 0 name)
         list(GET entry 1 form)
-        if(form STREQUAL "jpeg")
-            list(APPEND files ${name}.jpg)
-        else()
-            list(APPEND files ${name}.bmp)
-        endif()
+        poromea_stored_file(file ${name} ${form})
+        list(APPEND files ${file})
     endforeach()
     set(${var} ${files} PARENT_SCOPE)
 endfunction()
@@ -52,11 +68,8 @@ function(poromea_icon_files var)
     set(files)
     foreach(entry IN LISTS POROMEA_ICONS)
         string(REGEX REPLACE ":.*" "" size "${entry}")
-        if(size EQUAL 32)
-            list(APPEND files icon.ico)
-        else()
-            list(APPEND files icon-${size}.ico)
-        endif()
+        poromea_icon_file(file ${size})
+        list(APPEND files ${file})
     endforeach()
     set(${var} ${files} PARENT_SCOPE)
 endfunction()
@@ -73,4 +86,69 @@ function(poromea_asset_files var)
         list(REMOVE_ITEM files ${ARG_EXCEPT})
     endif()
     set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# Writes the list of pictures and icons into dir: assetlist.h, for the
+# program's window and the in-process tests, and assetlist.json, for the
+# end-to-end tests.  Each file is rewritten only when its content changes.
+function(poromea_write_asset_list dir)
+    set(pictures_h)
+    set(pictures_json)
+    foreach(entry IN LISTS POROMEA_PICTURES)
+        string(REPLACE ":" ";" entry "${entry}")
+        list(GET entry 0 name)
+        list(GET entry 1 form)
+        poromea_stored_file(file ${name} ${form})
+        string(APPEND pictures_h "    {\"${name}\", \"${file}\", \"2x/${name}.png\", \"${form}\"},\n")
+        list(APPEND pictures_json
+            "{\"name\": \"${name}\", \"file\": \"${file}\", \"doubleSize\": \"2x/${name}.png\", \"form\": \"${form}\"}")
+    endforeach()
+    set(icons_h)
+    set(icons_json)
+    foreach(entry IN LISTS POROMEA_ICONS)
+        string(REGEX REPLACE ":.*" "" size "${entry}")
+        poromea_icon_file(file ${size})
+        string(APPEND icons_h "    {${size}, \"${file}\"},\n")
+        list(APPEND icons_json "{\"size\": ${size}, \"file\": \"${file}\"}")
+    endforeach()
+    list(JOIN pictures_json ",\n    " pictures_json)
+    list(JOIN icons_json ",\n    " icons_json)
+    file(CONFIGURE OUTPUT ${dir}/assetlist.h CONTENT [=[
+// Written by CMake from cmake/Pictures.cmake; edit that file instead.
+#pragma once
+
+// Each built-in picture, in the order the window creates its controls: its
+// name, its stored file and its form at twice the size (both under
+// :/assets/ in the program and under assets/ in the source tree), and the
+// kind of its stored file (bmp24, bmp8 or jpeg).
+struct AssetPicture
+{
+    const char *name;
+    const char *file;
+    const char *doubleSize;
+    const char *form;
+};
+
+inline constexpr AssetPicture assetPictures[] = {
+@pictures_h@};
+
+// The window's icon at each size it is offered at, in the order
+// cmake/Pictures.cmake lists them.
+struct AssetIcon
+{
+    int size;
+    const char *file;
+};
+
+inline constexpr AssetIcon assetIcons[] = {
+@icons_h@};
+]=] @ONLY)
+    file(CONFIGURE OUTPUT ${dir}/assetlist.json CONTENT [=[
+{"pictures": [
+    @pictures_json@
+],
+"icons": [
+    @icons_json@
+]}
+]=] @ONLY)
 endfunction()

@@ -83,11 +83,7 @@ foreach(entry IN LISTS POROMEA_PICTURES)
         --output=${ASSET_RENDER}/${name}.png ${ASSET_SRC}/${name}.svg)
     run(rsvg-convert --width=560 --height=400 --format=png
         --output=${ASSET_RENDER}/2x/${name}.png ${ASSET_SRC}/${name}.svg)
-    if(form STREQUAL "jpeg")
-        set(stored ${name}.jpg)
-    else()
-        set(stored ${name}.bmp)
-    endif()
+    poromea_stored_file(stored ${name} ${form})
     run(${ASSETGEN} ${form} ${POROMEA_PICTURE_OPTIONS_${name}}
         ${ASSET_RENDER}/${name}.png ${ASSET_OUT}/${stored})
     run(${ASSETGEN} png ${ASSET_RENDER}/2x/${name}.png ${ASSET_OUT}/2x/${name}.png)
@@ -99,9 +95,13 @@ foreach(entry IN LISTS POROMEA_ICONS)
     list(GET entry 1 drawing)
     run(rsvg-convert --width=${size} --height=${size} --format=png
         --output=${ASSET_RENDER}/icon-${size}.png ${ASSET_SRC}/${drawing}.svg)
+    poromea_icon_file(stored ${size})
+    # The designed 32-pixel icon keeps its designed kind; the others carry
+    # 32-bit colour with alpha.
     if(size EQUAL 32)
-        run(${ASSETGEN} ico ${ASSET_RENDER}/icon-${size}.png ${ASSET_OUT}/icon.ico)
+        set(kind ico)
     else()
-        run(${ASSETGEN} ico32 ${ASSET_RENDER}/icon-${size}.png ${ASSET_OUT}/icon-${size}.ico)
+        set(kind ico32)
     endif()
+    run(${ASSETGEN} ${kind} ${ASSET_RENDER}/icon-${size}.png ${ASSET_OUT}/${stored})
 endforeach()

@@ -7,4 +7,5 @@ SHOTS ?= out
 screenshots:
 	$(DEPS) build test
 	$(call cmake-build,plain,program)
-	PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/screenshots.py $(call preset-dir,plain)/src/poromea $(SHOTS)
+	POROMEA_BINARY=$(CURDIR)/$(call preset-dir,plain)/src/poromea PYTHONPATH=tests/support \
+	    PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/screenshots.py $(call preset-dir,plain)/src/poromea $(SHOTS)

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "accessibility.h"
+#include "assetlist.h"
 #include "controls.h"
 #include "crtrandom.h"
 #include "exceptions.h"
@@ -17,33 +18,40 @@ const QColor yellow(255, 255, 0);
 
 // The window's twelve picture controls, in creation order: the title picture,
 // then the fortune pictures 1 to 11.  One row holds everything about a
-// picture: the form's field and the control's name, its built-in picture
-// (under :/assets/, and at twice the size as :/assets/2x/<name>.png), the
-// tooltip naming the cat (none for the bad-luck picture) and the luck rank
-// lettered on it (none for the title).
+// picture but its files (assetlist.h): the form's field and the control's
+// name, which is the picture's, the tooltip naming the cat (none for the
+// bad-luck picture) and the luck rank lettered on it (none for the title).
 struct PictureControl
 {
     TImage *TForm1::*control;
     const char *name;
-    const char *picture;
     const char *hint;
     const char *rank;
 };
 
 const PictureControl pictureControls[] = {
-    {&TForm1::title, "title", "title.bmp", "楽しい、楽しい、猫のおみくじだよ～", nullptr},
-    {&TForm1::Image1, "Image1", "Image1.bmp", "まこちゃん♀(アメリカンショートヘアー)", "爆吉"},
-    {&TForm1::Image2, "Image2", "Image2.bmp", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)", "ラブ大吉"},
-    {&TForm1::Image3, "Image3", "Image3.bmp", "ミック", "爆吉"},
-    {&TForm1::Image4, "Image4", "Image4.jpg", "ちび", "中吉"},
-    {&TForm1::Image5, "Image5", "Image5.bmp", "父ちゃん", "吉"},
-    {&TForm1::Image6, "Image6", "Image6.bmp", "モルダー", "大吉"},
-    {&TForm1::Image7, "Image7", "Image7.bmp", "スカリー", "寿吉"},
-    {&TForm1::Image8, "Image8", "Image8.bmp", nullptr, "凶"},
-    {&TForm1::Image9, "Image9", "Image9.bmp", "ちゃば", "吉"},
-    {&TForm1::Image10, "Image10", "Image10.bmp", "父ちゃん", "大吉"},
-    {&TForm1::Image11, "Image11", "Image11.bmp", "とらちゃん", "超吉"},
+    {&TForm1::title, "title", "楽しい、楽しい、猫のおみくじだよ～", nullptr},
+    {&TForm1::Image1, "Image1", "まこちゃん♀(アメリカンショートヘアー)", "爆吉"},
+    {&TForm1::Image2, "Image2", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)", "ラブ大吉"},
+    {&TForm1::Image3, "Image3", "ミック", "爆吉"},
+    {&TForm1::Image4, "Image4", "ちび", "中吉"},
+    {&TForm1::Image5, "Image5", "父ちゃん", "吉"},
+    {&TForm1::Image6, "Image6", "モルダー", "大吉"},
+    {&TForm1::Image7, "Image7", "スカリー", "寿吉"},
+    {&TForm1::Image8, "Image8", nullptr, "凶"},
+    {&TForm1::Image9, "Image9", "ちゃば", "吉"},
+    {&TForm1::Image10, "Image10", "父ちゃん", "大吉"},
+    {&TForm1::Image11, "Image11", "とらちゃん", "超吉"},
 };
+
+const AssetPicture &assetOf(const char *name)
+{
+    for (const AssetPicture &asset : assetPictures) {
+        if (qstrcmp(asset.name, name) == 0)
+            return asset;
+    }
+    throw Exception(QStringLiteral("No built-in picture %1").arg(QLatin1String(name)));
+}
 
 } // namespace
 
@@ -54,9 +62,10 @@ TForm1::TForm1(QWidget *Owner)
     setCaption(QStringLiteral(" ポロメア　２００２"));
     setClientSize(300, 331);
     // The icon at every size it is offered at, the designed one at 32.
-    loadIcon({QStringLiteral(":/assets/icon-16.ico"), QStringLiteral(":/assets/icon-24.ico"),
-              QStringLiteral(":/assets/icon.ico"), QStringLiteral(":/assets/icon-48.ico"),
-              QStringLiteral(":/assets/icon-64.ico")});
+    QStringList icons;
+    for (const AssetIcon &icon : assetIcons)
+        icons.append(QStringLiteral(":/assets/") + QLatin1String(icon.file));
+    loadIcon(icons);
 
     // Later siblings lie above earlier ones.
     Bevel1 = new TBevel(this);
@@ -82,12 +91,12 @@ TForm1::TForm1(QWidget *Owner)
         // The JPEG is the costliest picture to decode and shows for one
         // fortune in twelve, so it is decoded when it is first shown; so are
         // the fortunes' forms at twice the size, of which one is ever shown.
-        const QString file = QString::fromUtf8(entry.picture);
+        const AssetPicture &asset = assetOf(entry.name);
         const bool shownAtStart = entry.control == &TForm1::title;
         const bool deferred = !shownAtStart
-            && (file.endsWith(QLatin1String(".jpg")) || picture->devicePixelRatioF() > 1.0);
-        picture->setDoubleSizePicture(QStringLiteral(":/assets/2x/%1.png").arg(picture->objectName()));
-        picture->loadPicture(QStringLiteral(":/assets/") + file, deferred);
+            && (qstrcmp(asset.form, "jpeg") == 0 || picture->devicePixelRatioF() > 1.0);
+        picture->setDoubleSizePicture(QStringLiteral(":/assets/") + QLatin1String(asset.doubleSize));
+        picture->loadPicture(QStringLiteral(":/assets/") + QLatin1String(asset.file), deferred);
         if (entry.hint)
             picture->setHint(QString::fromUtf8(entry.hint));
         picture->setVisible(shownAtStart);

@@ -9,16 +9,13 @@ reader running would tell it.  Needs Debian's python3 with python3-pyatspi.
 """
 
 import os
-import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-import pyatspi  # noqa: E402
+import pyatspi
 
-from common import BUTTON, centre, seed_for_fortune  # noqa: E402
-from xsession import XSession, client_geometry, wait_for  # noqa: E402
+from poromea_testing.common import BUTTON, centre, seed_for_fortune
+from poromea_testing.xsession import XSession, client_geometry, wait_for
 
 BINARY = os.environ.get("POROMEA_BINARY")
 

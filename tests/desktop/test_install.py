@@ -24,7 +24,6 @@ import os
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
@@ -34,8 +33,7 @@ SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirnam
 BUILD_DIR = os.environ.get("POROMEA_BUILD_DIR")
 APP_ID = os.environ.get("POROMEA_APP_ID")
 
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
-from xsession import decode_rgba  # noqa: E402  (ImageMagick, independent of the program)
+from poromea_testing.xsession import decode_rgba  # ImageMagick, independent of the program
 
 # Not the configured prefix: every destination must follow the one given at
 # install time.

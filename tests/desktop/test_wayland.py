@@ -16,19 +16,14 @@ The compositor's screen is read back with weston-screenshooter.
 import glob
 import os
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-
-from common import TITLE_PICTURE, frame_and_client  # noqa: E402
-from xsession import (SCREEN_H, SCREEN_W, E2EError, XSession, decode_picture,  # noqa: E402
-                      wait_for)
+from poromea_testing.common import TITLE_PICTURE, frame_and_client
+from poromea_testing.xsession import (SCREEN_H, SCREEN_W, E2EError, XSession, decode_picture,
+                                      stop_process_group, wait_for)
 
 BINARY = os.environ.get("POROMEA_BINARY")
 WESTON_W, WESTON_H = 1024, 768
@@ -91,21 +86,11 @@ class Weston:
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                     stderr=err, start_new_session=True)
 
-        def end():
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait(10)
-        testcase.addCleanup(end)
+        testcase.addCleanup(stop_process_group, proc, 0)
         return proc, stderr
 
     def stop(self):
-        if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait(10)
+        stop_process_group(self.proc)
         shutil.rmtree(self.dir, ignore_errors=True)
 
 

@@ -4,16 +4,12 @@ and the title picture fills its 560 x 400 place with the picture's form at
 twice the size, pixel for pixel on the compositor's output."""
 
 import os
-import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-
-from common import ASSETS  # noqa: E402
-from test_wayland import Weston, find_picture  # noqa: E402
-from xsession import E2EError, decode_picture, wait_for  # noqa: E402
+from poromea_testing.common import ASSETS
+from test_wayland import Weston, find_picture
+from poromea_testing.xsession import E2EError, decode_picture, wait_for
 
 BINARY = os.environ.get("POROMEA_BINARY")
 

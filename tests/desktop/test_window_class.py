@@ -5,13 +5,11 @@ entry's StartupWMClass."""
 import configparser
 import os
 import re
-import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from xsession import XSession  # noqa: E402
+from poromea_testing.xsession import XSession
 
 BINARY = os.environ.get("POROMEA_BINARY")
 SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))

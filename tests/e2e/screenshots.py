@@ -7,9 +7,9 @@ import sys
 
 sys.dont_write_bytecode = True
 
-from common import (BUTTON, TITLE_PICTURE, centre, frame_and_client, picture_file,
-                    picture_mismatch, seed_for_fortune, wait_for_text)
-from xsession import XSession, wait_for
+from poromea_testing.common import (BUTTON, TITLE_PICTURE, centre, frame_and_client, picture_file,
+                                    picture_mismatch, seed_for_fortune, wait_for_text)
+from poromea_testing.xsession import XSession, wait_for
 
 
 def shoot(session, binary, path, fortune=None):

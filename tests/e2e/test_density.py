@@ -5,9 +5,9 @@ its place from the picture's form at twice the size."""
 import os
 import unittest
 
-from common import (AQUA, ASSETS, YELLOW, SessionTest, client_geometry, decode_picture,
-                    frame_extents, seed_for_fortune, wait_for)
-from xsession import SCREEN_H, SCREEN_W, property_cardinals
+from poromea_testing.common import (AQUA, ASSETS, YELLOW, SessionTest, client_geometry, decode_picture,
+                                    frame_extents, seed_for_fortune, wait_for)
+from poromea_testing.xsession import SCREEN_H, SCREEN_W, property_cardinals
 
 DOUBLE = os.path.join(ASSETS, "2x")
 

@@ -5,9 +5,9 @@ import os
 import sys
 import unittest
 
-from common import BUTTON, centre, picture_file, seed_for_fortune
+from poromea_testing.common import BUTTON, centre, picture_file, seed_for_fortune
 from test_window import WindowChecks
-from xsession import WINDOW_MANAGERS, E2EError, wait_for
+from poromea_testing.xsession import WINDOW_MANAGERS, E2EError, wait_for
 
 
 # Monitors side by side on one screen, the primary first, and where the

@@ -3,9 +3,9 @@
 import time
 import unittest
 
-from common import (AQUA, BEVEL_INSIDE, BUTTON, CLIENT_SIZE, PANEL, TITLE_PICTURE, YELLOW,
-                    E2EError, SessionTest, centre, picture_file, picture_mismatch,
-                    seed_for_fortune, wait_for)
+from poromea_testing.common import (AQUA, BEVEL_INSIDE, BUTTON, CLIENT_SIZE, PANEL, TITLE_PICTURE, YELLOW,
+                                    E2EError, SessionTest, centre, picture_file, picture_mismatch,
+                                    seed_for_fortune, wait_for)
 
 
 def band_outside_text_frame():

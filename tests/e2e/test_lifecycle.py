@@ -9,10 +9,10 @@ import subprocess
 import tempfile
 import unittest
 
-from common import (APPLICATION_TITLE, BINARY, BUTTON, CORRUPT_TITLE_BINARY, TEXT_INK, TITLE_PICTURE,
-                    WINDOW_CAPTION, SessionTest, centre, dark_pixels, frame_and_client,
-                    picture_file, seed_for_fortune, wait_for)
-from xsession import client_geometry, property_text
+from poromea_testing.common import (APPLICATION_TITLE, BINARY, BUTTON, CORRUPT_TITLE_BINARY, TEXT_INK, TITLE_PICTURE,
+                                    WINDOW_CAPTION, SessionTest, centre, dark_pixels, frame_and_client,
+                                    picture_file, seed_for_fortune, wait_for)
+from poromea_testing.xsession import client_geometry, property_text
 
 
 def close_button(session, wid):

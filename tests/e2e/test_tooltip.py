@@ -3,8 +3,8 @@
 import time
 import unittest
 
-from common import (BEVEL, BUTTON, PANEL, PICTURE, TITLE_PICTURE, SessionTest, centre,
-                    picture_file, seed_for_fortune, sleep_until)
+from poromea_testing.common import (BEVEL, BUTTON, PANEL, PICTURE, TITLE_PICTURE, SessionTest, centre,
+                                    picture_file, seed_for_fortune, sleep_until)
 
 
 class TitleTooltip(SessionTest):

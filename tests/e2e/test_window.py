@@ -5,11 +5,11 @@ import re
 import time
 import unittest
 
-from common import (APPLICATION_TITLE, AQUA, ASSETS, BEVEL_INSIDE, CLIENT_SIZE, PANEL,
-                    TITLE_PICTURE, WINDOW_CAPTION, SessionTest, brightness,
-                    frame_and_client, picture_mismatch, wait_for)
-from xsession import (SCREEN_H, SCREEN_W, E2EError, client_geometry, decode_rgba,
-                      property_cardinals, property_text)
+from poromea_testing.common import (APPLICATION_TITLE, AQUA, ASSETS, BEVEL_INSIDE, CLIENT_SIZE, PANEL,
+                                    TITLE_PICTURE, WINDOW_CAPTION, SessionTest, brightness,
+                                    frame_and_client, picture_mismatch, wait_for)
+from poromea_testing.xsession import (SCREEN_H, SCREEN_W, E2EError, client_geometry, decode_rgba,
+                                      property_cardinals, property_text)
 
 
 def icons_from_cardinals(values):

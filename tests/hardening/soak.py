@@ -14,13 +14,10 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-from hsession import SessionBus  # noqa: E402  (also puts tests/e2e on the path)
-from common import (BUTTON, PANEL, PICTURE, TITLE_PICTURE, YELLOW,  # noqa: E402
-                    centre, picture_mismatch, wait_for_text)
-from xsession import E2EError, XSession, client_geometry, wait_for  # noqa: E402
+from poromea_testing.hsession import SessionBus
+from poromea_testing.common import (BUTTON, PANEL, PICTURE, TITLE_PICTURE, YELLOW,
+                                    centre, picture_mismatch, wait_for_text)
+from poromea_testing.xsession import E2EError, XSession, client_geometry, wait_for
 
 
 def ring_is(shot, origin, colour):

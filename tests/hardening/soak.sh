@@ -15,5 +15,8 @@ if [ ! -x "$binary" ]; then
     echo "soak: no program at $binary (make build first)" >&2
     exit 2
 fi
-export POROMEA_SOURCE_DIR="$root" PYTHONDONTWRITEBYTECODE=1
+# The picture list is the one generated in the binary's build.
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+export POROMEA_SOURCE_DIR="$root" POROMEA_BINARY="$binary" PYTHONPATH="$root/tests/support" \
+    PYTHONDONTWRITEBYTECODE=1
 exec python3 "$here/soak.py" --cycles "$cycles" "$binary"

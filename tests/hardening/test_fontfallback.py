@@ -10,10 +10,10 @@ import subprocess
 import tempfile
 import unittest
 
-from hsession import BEVEL_INSIDE, BINARY, BUTTON, HardeningTest, centre
-from common import picture_file, seed_for_fortune, TITLE_PICTURE
-from tracecheck import trace_command, trace_lines
-from xsession import faketime_env
+from poromea_testing.hsession import BEVEL_INSIDE, BINARY, BUTTON, HardeningTest, centre
+from poromea_testing.common import picture_file, seed_for_fortune, TITLE_PICTURE
+from poromea_testing.tracecheck import trace_command, trace_lines
+from poromea_testing.xsession import faketime_env
 
 FORTUNE_TEXTS = os.environ.get("POROMEA_FORTUNE_TEXTS")
 REJECTED = ("IPAPGothic", "IPAGothic", "ＭＳ Ｐゴシック")

@@ -8,8 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-from hsession import BINARY, HardeningTest
-from memcheck import memcheck_command, read_report
+from poromea_testing.hsession import BINARY, HardeningTest
+from poromea_testing.memcheck import memcheck_command, read_report
 
 MEMFAULT = os.environ.get("POROMEA_MEMFAULT")
 

@@ -10,8 +10,8 @@ import sys
 import tempfile
 import unittest
 
-from hsession import BINARY, HardeningTest, x_socket_paths
-from tracecheck import classify, findings, run_traced, trace_command, trace_lines
+from poromea_testing.hsession import BINARY, HardeningTest, x_socket_paths
+from poromea_testing.tracecheck import classify, findings, run_traced, trace_command, trace_lines
 
 
 def end_processes_with_home(home):

@@ -30,8 +30,7 @@ SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirnam
 PACKAGE_BUILD = os.environ.get("POROMEA_PACKAGE_BUILD")
 APP_ID = os.environ.get("POROMEA_APP_ID")
 
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
-from xsession import XSession, property_text, wait_for  # noqa: E402
+from poromea_testing.xsession import XSession, property_text, wait_for
 
 SKIPPED = 77
 

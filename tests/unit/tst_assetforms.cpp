@@ -3,6 +3,7 @@
 // program's loaders and the icon readers of the desktop expect, and must
 // decode with the program's own decoders.
 
+#include "assetlist.h"
 #include "exceptions.h"
 #include "pictures.h"
 
@@ -278,12 +279,14 @@ void TestAssetForms::bitmapHeaders_data()
     QTest::addColumn<int>("bitsPerPixel");
     QTest::addColumn<int>("fileBytes");
 
-    QTest::newRow("title, 24-bit") << "title.bmp" << 24 << 168054;
-    QTest::newRow("Image1, 24-bit") << "Image1.bmp" << 24 << 168054;
-    QTest::newRow("Image2, 24-bit") << "Image2.bmp" << 24 << 168054;
-    for (int n : {3, 5, 6, 7, 8, 9, 10, 11}) {
-        const QString file = QStringLiteral("Image%1.bmp").arg(n);
-        QTest::newRow(qPrintable(QStringLiteral("Image%1, 8-bit palettised").arg(n))) << file << 8 << 57078;
+    // A 280 x 200 bitmap: 54 bytes of headers, then rows padded to four
+    // bytes; the 8-bit one has a 1024-byte colour table before them.
+    for (const AssetPicture &asset : assetPictures) {
+        const QString file = QString::fromLatin1(asset.file);
+        if (qstrcmp(asset.form, "bmp24") == 0)
+            QTest::newRow(qPrintable(QStringLiteral("%1, 24-bit").arg(asset.name))) << file << 24 << 168054;
+        else if (qstrcmp(asset.form, "bmp8") == 0)
+            QTest::newRow(qPrintable(QStringLiteral("%1, 8-bit palettised").arg(asset.name))) << file << 8 << 57078;
     }
 }
 
@@ -541,20 +544,16 @@ void TestAssetForms::decodesToNaturalSize_data()
     QTest::addColumn<Decoder>("decoder");
     QTest::addColumn<QSize>("size");
 
-    QTest::newRow("title, bitmap") << "title.bmp" << Decoder::Bitmap << QSize(280, 200);
-    for (int n = 1; n <= 11; ++n) {
-        const bool jpeg = n == 4;
-        const QString file = QStringLiteral("Image%1.%2").arg(n).arg(jpeg ? "jpg" : "bmp");
-        QTest::newRow(qPrintable(QStringLiteral("Image%1, %2").arg(n).arg(jpeg ? "JPEG" : "bitmap")))
-                << file << (jpeg ? Decoder::Jpeg : Decoder::Bitmap) << QSize(280, 200);
+    for (const AssetPicture &asset : assetPictures) {
+        const bool jpeg = qstrcmp(asset.form, "jpeg") == 0;
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(asset.name).arg(jpeg ? "JPEG" : "bitmap")))
+                << QString::fromLatin1(asset.file) << (jpeg ? Decoder::Jpeg : Decoder::Bitmap) << QSize(280, 200);
+        QTest::newRow(qPrintable(QStringLiteral("%1 at twice the size, PNG").arg(asset.name)))
+                << QString::fromLatin1(asset.doubleSize) << Decoder::Png << QSize(560, 400);
     }
-    QTest::newRow("icon") << "icon.ico" << Decoder::Icon << QSize(32, 32);
-    for (const char *name : {"title", "Image1", "Image4", "Image8", "Image11"})
-        QTest::newRow(qPrintable(QStringLiteral("%1 at twice the size, PNG").arg(name)))
-                << QStringLiteral("2x/%1.png").arg(name) << Decoder::Png << QSize(560, 400);
-    for (int size : {16, 24, 48, 64})
-        QTest::newRow(qPrintable(QStringLiteral("icon at %1 pixels").arg(size)))
-                << QStringLiteral("icon-%1.ico").arg(size) << Decoder::Icon << QSize(size, size);
+    for (const AssetIcon &icon : assetIcons)
+        QTest::newRow(qPrintable(QStringLiteral("icon at %1 pixels").arg(icon.size)))
+                << QString::fromLatin1(icon.file) << Decoder::Icon << QSize(icon.size, icon.size);
 }
 
 void TestAssetForms::decodesToNaturalSize()
@@ -585,10 +584,8 @@ void TestAssetForms::doubleSizeFormShowsThePicture_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("designed");
 
-    QTest::newRow("title") << "title" << "title.bmp";
-    for (int n = 1; n <= 11; ++n)
-        QTest::newRow(qPrintable(QStringLiteral("Image%1").arg(n)))
-                << QStringLiteral("Image%1").arg(n) << QStringLiteral("Image%1.%2").arg(n).arg(n == 4 ? "jpg" : "bmp");
+    for (const AssetPicture &asset : assetPictures)
+        QTest::newRow(asset.name) << QString::fromLatin1(asset.name) << QString::fromLatin1(asset.file);
 }
 
 // Each form at twice the size is the same picture as its designed form,

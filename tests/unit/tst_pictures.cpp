@@ -1,3 +1,4 @@
+#include "assetlist.h"
 #include "exceptions.h"
 #include "pictures.h"
 
@@ -597,9 +598,8 @@ void TestPictures::badIcon()
 void TestPictures::builtInPictures_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"title.bmp", "Image1.bmp", "Image2.bmp", "Image3.bmp", "Image4.jpg", "Image5.bmp",
-                             "Image6.bmp", "Image7.bmp", "Image8.bmp", "Image9.bmp", "Image10.bmp", "Image11.bmp"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const AssetPicture &asset : assetPictures)
+        QTest::newRow(asset.file) << QString::fromLatin1(asset.file);
 }
 
 void TestPictures::builtInPictures()

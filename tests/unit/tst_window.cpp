@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "assetlist.h"
 #include "controls.h"
 #include "exceptions.h"
 #include "pictures.h"
@@ -48,12 +49,22 @@ namespace {
 
 const QColor aqua(0, 255, 255);
 
-const char *const pictureNames[] = {"title", "Image1", "Image2", "Image3", "Image4", "Image5",
-                                    "Image6", "Image7", "Image8", "Image9", "Image10", "Image11"};
+// The pictures' names, in the order the window creates their controls.
+QList<const char *> pictureNames()
+{
+    QList<const char *> names;
+    for (const AssetPicture &asset : assetPictures)
+        names.append(asset.name);
+    return names;
+}
 
 QString resourceOf(const QString &name)
 {
-    return QStringLiteral(":/assets/%1.%2").arg(name, name == QLatin1String("Image4") ? "jpg" : "bmp");
+    for (const AssetPicture &asset : assetPictures) {
+        if (name == QLatin1String(asset.name))
+            return QStringLiteral(":/assets/") + QLatin1String(asset.file);
+    }
+    qFatal("no picture %s", qPrintable(name));
 }
 
 } // namespace
@@ -154,7 +165,7 @@ void TestWindow::controlGeometry_data()
     QTest::newRow("Bevel1") << "Bevel1" << "Form1" << QRect(5, 220, 290, 80);
     QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(5, 5, 290, 210);
     QTest::newRow("Button1") << "Button1" << "Form1" << QRect(104, 304, 95, 25);
-    for (const char *name : pictureNames)
+    for (const char *name : pictureNames())
         QTest::newRow(name) << name << "Panel1" << QRect(5, 5, 280, 200);
 }
 
@@ -183,7 +194,7 @@ void TestWindow::laterControlsLieAbove()
             pictures << child->objectName();
     }
     QStringList expected;
-    for (const char *name : pictureNames)
+    for (const char *name : pictureNames())
         expected << name;
     QCOMPARE(pictures, expected);
 }
@@ -193,7 +204,7 @@ void TestWindow::initialState()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
 
-    for (const char *name : pictureNames)
+    for (const char *name : pictureNames())
         QCOMPARE(control(name)->isVisible(), QByteArray(name) == "title");
     QCOMPARE(form->label->caption(), QString());
     // An empty caption measures as one blank.
@@ -251,7 +262,7 @@ void TestWindow::tooltips()
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QWidget *widget = control(name);
     if (widget->parentWidget() == form->Panel1) {
-        for (const char *other : pictureNames)
+        for (const char *other : pictureNames())
             control(other)->setVisible(name == QLatin1String(other));
     }
     QCOMPARE(shownTooltip(widget), tooltip);
@@ -260,7 +271,7 @@ void TestWindow::tooltips()
 void TestWindow::picturesShownPixelForPixel_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : pictureNames)
+    for (const char *name : pictureNames())
         QTest::newRow(name) << name;
 }
 
@@ -276,7 +287,7 @@ void TestWindow::picturesShownPixelForPixel()
     QCOMPARE(picture->picture().convertToFormat(QImage::Format_RGB32), expected);
 
     // Shown alone, the picture covers its control from the top-left corner.
-    for (const char *other : pictureNames)
+    for (const char *other : pictureNames())
         control(other)->setVisible(name == QLatin1String(other));
     const QImage shown = snapshot().copy(QRect(10, 10, 280, 200));
     QCOMPARE(shown, expected);

@@ -2,16 +2,18 @@
 are, the window's layout, the second that draws each fortune, and assertions
 on what the screen shows."""
 
+import json
 import os
 import re
 import time
 import unittest
 
-from xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry,  # noqa: F401
-                      decode_picture, frame_extents, wait_for)
+from poromea_testing.xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry,  # noqa: F401
+                                      decode_picture, frame_extents, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
+SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR",
+                            os.path.dirname(os.path.dirname(os.path.dirname(HERE))))
 ASSETS = os.path.join(SOURCE_DIR, "assets")
 
 def _path_from_env(name):
@@ -59,13 +61,29 @@ def seed_for_fortune(number):
     return SECOND_FOR_FORTUNE[number]
 
 
+def _asset_list():
+    """The built-in pictures as the build lists them (generated from
+    cmake/Pictures.cmake): {name: stored file}.  POROMEA_ASSET_LIST names the
+    list; without it, the one in the build of POROMEA_BINARY."""
+    path = os.environ.get("POROMEA_ASSET_LIST")
+    if not path and BINARY:
+        path = os.path.join(os.path.dirname(os.path.dirname(BINARY)), "generated", "assetlist.json")
+    if not path or not os.path.exists(path):
+        raise RuntimeError(f"no list of the built-in pictures at {path!r}: set POROMEA_ASSET_LIST")
+    with open(path, encoding="utf-8") as f:
+        return {p["name"]: p["file"] for p in json.load(f)["pictures"]}
+
+
+PICTURE_FILES = _asset_list()
+
+
 def picture_file(fortune):
     """The asset shown for a fortune number (8 and 12 share the bad-luck one)."""
     n = 8 if fortune == 12 else fortune
-    return os.path.join(ASSETS, "Image4.jpg" if n == 4 else f"Image{n}.bmp")
+    return os.path.join(ASSETS, PICTURE_FILES[f"Image{n}"])
 
 
-TITLE_PICTURE = os.path.join(ASSETS, "title.bmp")
+TITLE_PICTURE = os.path.join(ASSETS, PICTURE_FILES["title"])
 
 _decoded = {}
 

@@ -24,6 +24,27 @@ import time
 SCREEN_W, SCREEN_H = 1280, 1024
 
 
+def stop_process_group(proc, grace=10):
+    """Ends a process started with start_new_session=True, and everything it
+    started in its group: SIGTERM, then SIGKILL if it is still there after
+    grace seconds (at once when grace is 0); waits for it."""
+    if proc.poll() is not None:
+        return
+    first = signal.SIGTERM if grace else signal.SIGKILL
+    try:
+        os.killpg(proc.pid, first)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(grace or 10)
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait(10)
+
+
 class WindowManager:
     """How to start one window manager and how it names itself on the root
     window once it is up."""
@@ -299,16 +320,8 @@ class XSession:
         for program in self._programs:
             program.kill()
         for proc in (self._wm, self._xvfb):
-            if proc is not None and proc.poll() is None:
-                try:
-                    os.killpg(proc.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    os.killpg(proc.pid, signal.SIGKILL)
-                    proc.wait(10)
+            if proc is not None:
+                stop_process_group(proc)
         self._wm = self._xvfb = None
         shutil.rmtree(self.dir, ignore_errors=True)
 
@@ -509,12 +522,7 @@ class Program:
                            f"stderr: {self.stderr()!r}")
 
     def kill(self):
-        if self.proc.poll() is None:
-            try:
-                os.killpg(self.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self.proc.wait(10)
+        stop_process_group(self.proc, grace=0)
         if self.faked:
             # libfaketime leaves these behind when its process is killed.
             for name in (f"faketime_shm_{self.pid}", f"sem.faketime_sem_{self.pid}"):

@@ -3,27 +3,22 @@ program (a private runtime directory, an empty home, a session bus or none),
 a run of the program under a tracer, and one whole session driven with real
 input: start, draw with a click, close with a second click.
 
-Builds on the end-to-end harness in tests/e2e (xsession.py, common.py), which
-starts the private Xvfb with openbox and finds the program's window.
+Builds on the end-to-end harness beside it (xsession, common), which starts
+the private Xvfb with openbox and finds the program's window.
 """
 
 import os
 import re
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
-
-from common import (BINARY, BUTTON, BEVEL_INSIDE, TITLE_PICTURE, YELLOW,  # noqa: E402
-                    SessionTest, centre)
-from xsession import E2EError, Program, wait_for  # noqa: E402
+from poromea_testing.common import (BINARY, BUTTON, BEVEL_INSIDE, TITLE_PICTURE, YELLOW,
+                                    SessionTest, centre)
+from poromea_testing.xsession import E2EError, Program, stop_process_group, wait_for
 
 __all__ = ["AccessibilityBus", "BINARY", "BUTTON", "BEVEL_INSIDE", "TITLE_PICTURE",
-           "E2EError", "HERE", "HardeningTest", "SessionBus", "TracedProgram", "centre",
+           "E2EError", "HardeningTest", "SessionBus", "TracedProgram", "centre",
            "wait_for", "x_socket_paths"]
 
 
@@ -54,9 +49,7 @@ class SessionBus:
         self.address = line
 
     def stop(self):
-        if self._proc.poll() is None:
-            os.killpg(self._proc.pid, signal.SIGTERM)
-            self._proc.wait(10)
+        stop_process_group(self._proc)
         self._proc.stdout.close()
 
 
@@ -86,13 +79,7 @@ class AccessibilityBus:
         return "unix:" in res.stdout
 
     def stop(self):
-        if self._proc.poll() is None:
-            os.killpg(self._proc.pid, signal.SIGTERM)
-            try:
-                self._proc.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self._proc.pid, signal.SIGKILL)
-                self._proc.wait(10)
+        stop_process_group(self._proc)
 
 
 class TracedProgram(Program):

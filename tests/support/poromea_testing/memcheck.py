@@ -12,7 +12,8 @@ import xml.etree.ElementTree as ET
 from dataclasses import dataclass, field
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SUPPRESSIONS = os.path.join(HERE, "valgrind.supp")
+# The suppressions live with the memcheck test.
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "hardening", "valgrind.supp")
 
 
 def memcheck_command(argv, xml_file):

@@ -1,0 +1,4 @@
+"""What the Python tests share: an X session with a window manager
+(xsession), the window's layout and what the screen shows (common), a
+traced session in a desktop's environment (hsession, tracecheck, memcheck).
+CTest puts tests/support on PYTHONPATH."""
