@@ -1,5 +1,7 @@
 #include "accessibility.h"
 
+#include "accessiblelabel.h"
+#include "announcement.h"
 #include "controls.h"
 #include "form.h"
 #include "picturecontrols.h"
@@ -19,6 +21,10 @@ QAccessibleInterface *controlAccessible(const QString &, QObject *object)
         return new QAccessibleWidget(panel, QAccessible::Pane);
     if (auto *form = qobject_cast<TForm *>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto *label = qobject_cast<TLabel *>(object))
+        return new AccessibleLabel(label);
+    if (auto *announcement = qobject_cast<Announcement *>(object))
+        return new QAccessibleWidget(announcement, QAccessible::Notification);
     return nullptr;
 }
 
@@ -43,6 +49,8 @@ void describeControls(TForm &form)
 {
     installControlAccessibles();
 
+    auto *label = control<TLabel>(form, "label");
+    auto *announcer = new DrawAnnouncer(&form, label, control<QWidget>(form, "Button1"));
     for (const PictureControl &entry : pictureControls) {
         TImage *picture = control<TImage>(form, entry.name);
         if (!picture)
@@ -52,10 +60,13 @@ void describeControls(TForm &form)
             picture->setAccessibleDescription(picture->toolTip());
             continue;
         }
+        // The rank leads the name, so that reviewing the window finds it and
+        // tells apart pictures of one cat with different ranks.
         const QString rank = QString::fromUtf8(entry.rank);
         const QString cat = picture->toolTip();
-        picture->setAccessibleName(cat.isEmpty() ? rank : cat);
+        picture->setAccessibleName(cat.isEmpty() ? rank : rank + QStringLiteral("、") + cat);
         picture->setAccessibleDescription(rank);
+        announcer->watchPicture(picture, rank);
     }
 
     if (auto *panel = control<QWidget>(form, "Panel1"))
@@ -63,6 +74,6 @@ void describeControls(TForm &form)
     if (auto *frame = control<QWidget>(form, "Bevel1"))
         frame->setAccessibleName(QStringLiteral("おみくじの文の枠"));
     // The label's name stays its text, which is the fortune once drawn.
-    if (auto *label = control<QWidget>(form, "label"))
+    if (label)
         label->setAccessibleDescription(QStringLiteral("おみくじの文"));
 }
