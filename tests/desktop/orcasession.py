@@ -179,6 +179,14 @@ class OrcaSession:
         """What a program started on the display needs to reach Orca."""
         return {"DBUS_SESSION_BUS_ADDRESS": self.bus_address}
 
+    def save_log(self, label):
+        """Copies Orca's debug log where a person can read it after the
+        session; returns its path."""
+        os.makedirs(self.x.artifacts, exist_ok=True)
+        path = os.path.join(self.x.artifacts, f"{self.x.name}-{label}-orca.out")
+        shutil.copyfile(self.log_path, path)
+        return path
+
     def log(self):
         try:
             with open(self.log_path, encoding="utf-8", errors="replace") as f:
