@@ -17,7 +17,7 @@ set(POROMEA_PICTURE_OPTIONS_Image8 --exact 254,0,0 --exact 255,255,0)
 # from: icon.svg is pixel art made for 32 pixels, whose halving and
 # three-quarter size stay crisp; icon-large.svg is the smooth drawing.  The
 # 32-pixel icon is icon.ico, as designed; the others are 32-bit icons.  The
-# window names each file it loads (src/Unit1.cpp): a new picture or size
+# window names each file it loads (src/program/Unit1.cpp): a new picture or size
 # goes there too.
 set(POROMEA_ICONS 16:icon 24:icon 32:icon 48:icon-large 64:icon-large)
 

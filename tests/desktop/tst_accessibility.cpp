@@ -7,8 +7,8 @@
 #include "application.h"
 #include "controls.h"
 #include "crtrandom.h"
-#include "../unit/drawclock.h"
-#include "../unit/showntooltip.h"
+#include "drawclock.h"
+#include "showntooltip.h"
 #include "outcomes.h"
 #include "texts.h"
 

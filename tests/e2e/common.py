@@ -80,6 +80,37 @@ def brightness(rgb):
     return sum(rgb) / 3
 
 
+# The fortune's text shows inside the frame once this many pixels there are
+# not of the window's colour; its five lines have thousands.
+TEXT_INK = 100
+
+
+def ink(shot, origin, rect):
+    """Client points inside rect whose colour is not the window's, which
+    shows in the 5-pixel margin left of the panel."""
+    bg = shot.pixel(origin[0] + 2, origin[1] + 100)
+    x0, y0, w, h = rect
+    return [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+            if shot.pixel(origin[0] + x, origin[1] + y) != bg]
+
+
+def wait_for_text(session, origin, timeout=10):
+    """Waits until the fortune's text shows inside the frame; returns that
+    screenshot.  The label repaints after the picture, so a screenshot that
+    shows the picture may not show the text yet."""
+    def written():
+        shot = session.screenshot()
+        return shot if len(ink(shot, origin, BEVEL_INSIDE)) >= TEXT_INK else None
+    return wait_for(written, timeout, 0.1, "the fortune's text")
+
+
+def dark_pixels(shot, rect):
+    """How many pixels of a screen rectangle are dark enough to be text."""
+    x0, y0, w, h = rect
+    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+               if brightness(shot.pixel(x, y)) < 96)
+
+
 def picture_mismatch(shot, origin, path, at=PICTURE[:2]):
     """(count, first few) of the pixels where the screen differs from the
     picture file drawn unscaled at client point `at`."""
@@ -208,10 +239,17 @@ class SessionTest(unittest.TestCase):
 
     def ink(self, shot, origin, rect):
         """Client points inside rect whose colour is not the window's."""
-        bg = self.background(shot, origin)
-        x0, y0, w, h = rect
-        return [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
-                if shot.pixel(origin[0] + x, origin[1] + y) != bg]
+        return ink(shot, origin, rect)
+
+    def wait_for_text(self, program, timeout=10):
+        """Waits until the fortune's text shows inside the frame; returns
+        that screenshot, or fails with one."""
+        try:
+            return wait_for_text(self.x, self.origin(program), timeout)
+        except E2EError:
+            shot = self.x.screenshot()
+            count = len(ink(shot, self.origin(program), BEVEL_INSIDE))
+            self.fail_with_shot(f"only {count} text pixels inside the frame", "no-text")
 
     def button_text_columns(self, shot, origin):
         """Client x of the columns inside the button that hold dark (text) pixels."""

@@ -4,12 +4,11 @@ it).  Usage: screenshots.py BINARY OUTDIR"""
 
 import os
 import sys
-import time
 
 sys.dont_write_bytecode = True
 
 from common import (BUTTON, TITLE_PICTURE, centre, frame_and_client, picture_file,
-                    picture_mismatch, seed_for_fortune)
+                    picture_mismatch, seed_for_fortune, wait_for_text)
 from xsession import XSession, wait_for
 
 
@@ -28,7 +27,8 @@ def shoot(session, binary, path, fortune=None):
         wait_for(lambda: picture_mismatch(session.screenshot(), origin,
                                           picture_file(fortune))[0] == 0,
                  10, 0.1, f"fortune {fortune}'s picture")
-    time.sleep(0.5)
+        # The label repaints after the picture.
+        wait_for_text(session, origin)
     session.screenshot().crop(*outer).save_png(path)
     program.kill()
     print(path)

@@ -7,13 +7,12 @@ import re
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
-from common import (APPLICATION_TITLE, BINARY, BUTTON, CORRUPT_TITLE_BINARY, TITLE_PICTURE,
-                    SessionTest, centre, frame_and_client, picture_file, seed_for_fortune,
-                    wait_for)
-from xsession import property_text
+from common import (APPLICATION_TITLE, BINARY, BUTTON, CORRUPT_TITLE_BINARY, TEXT_INK, TITLE_PICTURE,
+                    SessionTest, centre, dark_pixels, frame_and_client, picture_file,
+                    seed_for_fortune, wait_for)
+from xsession import client_geometry, property_text
 
 
 def close_button(session, wid):
@@ -73,8 +72,10 @@ class StartupError(SessionTest):
         self.assertEqual(property_text(self.x, box, "_NET_WM_NAME"), APPLICATION_TITLE)
         self.assertEqual(program.managed_windows(), [box],
                          "the message box should be the program's only window")
-        time.sleep(0.5)
-        self.shot_path("startup-error")  # for a person to read the message
+        # For a person to read the message: taken once the box shows its text.
+        wait_for(lambda: dark_pixels(self.x.screenshot(), client_geometry(self.x, box)) >= TEXT_INK,
+                 10, 0.1, "the message box's text")
+        self.shot_path("startup-error")
 
         self.x.run(["xdotool", "windowactivate", "--sync", str(box)])
         self.x.key("Return")

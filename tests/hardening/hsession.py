@@ -14,7 +14,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
@@ -181,13 +180,8 @@ class HardeningTest(SessionTest):
         # and stays there for the second click.
         self.park_pointer()
         self.x.click_at(*self.at(program, centre(BUTTON)))
-        shot = self.wait_drawn(program, timeout)
-        # The label repaints with the picture; give a slow run time to finish.
-        time.sleep(0.3 if timeout <= 15 else 2)
-        shot = self.x.screenshot()
-        ink = self.ink(shot, self.origin(program), BEVEL_INSIDE)
-        if len(ink) < 100:
-            self.fail_with_shot(f"only {len(ink)} text pixels inside the frame", "no-text")
+        self.wait_drawn(program, timeout)
+        shot = self.wait_for_text(program, timeout)
         self.x.xdotool("click", 1)
         self.wait_exit_code(program, timeout * 4)
         return shot

@@ -18,8 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from hsession import SessionBus  # noqa: E402  (also puts tests/e2e on the path)
-from common import (BEVEL_INSIDE, BUTTON, PANEL, PICTURE, TITLE_PICTURE, YELLOW,  # noqa: E402
-                    centre, picture_mismatch)
+from common import (BUTTON, PANEL, PICTURE, TITLE_PICTURE, YELLOW,  # noqa: E402
+                    centre, picture_mismatch, wait_for_text)
 from xsession import E2EError, XSession, client_geometry, wait_for  # noqa: E402
 
 
@@ -34,14 +34,6 @@ def ring_is(shot, origin, colour):
             if shot.pixel(origin[0] + x, origin[1] + y) != colour:
                 return False
     return True
-
-
-def has_text(shot, origin):
-    bg = shot.pixel(origin[0] + 2, origin[1] + 100)
-    x0, y0, w, h = BEVEL_INSIDE
-    ink = sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
-              if shot.pixel(origin[0] + x, origin[1] + y) != bg)
-    return ink >= 100
 
 
 class Step(Exception):
@@ -71,11 +63,12 @@ def cycle(x, binary, env):
         x.click_at(cx + bx, cy + by)
         try:
             wait_for(lambda: ring_is(x.screenshot(), origin, YELLOW), 15, 0.1, "the draw")
-            time.sleep(0.3)
-            if not has_text(x.screenshot(), origin):
-                raise Step("no text after the draw")
         except E2EError as exc:
             raise Step("not drawn") from exc
+        try:
+            wait_for_text(x, origin, 15)
+        except E2EError as exc:
+            raise Step("no text after the draw") from exc
 
         x.xdotool("click", 1)
         try:

@@ -8,7 +8,6 @@ import os
 import re
 import subprocess
 import tempfile
-import time
 import unittest
 
 from hsession import BEVEL_INSIDE, BINARY, BUTTON, HardeningTest, centre
@@ -121,11 +120,8 @@ class FallbackWindow(HardeningTest):
         self.park_pointer()  # a synchronous move to where the pointer is hangs
         self.click(program, centre(BUTTON))
         self.wait_for_picture(program, picture_file(self.FORTUNE))
-        time.sleep(0.3)  # the label and the button repaint with the picture
-        shot = self.x.screenshot()
-        ink = self.ink(shot, origin, BEVEL_INSIDE)
-        if len(ink) < 100:
-            self.fail_with_shot(f"only {len(ink)} text pixels inside the frame", "no-text")
+        # The label and the button repaint after the picture, in one flush.
+        shot = self.wait_for_text(program)
         self.assertTrue(self.button_text_columns(shot, origin), "no caption on the button")
         after = shot.crop(origin[0] + BUTTON[0], origin[1] + BUTTON[1], BUTTON[2], BUTTON[3])
         label = shot.crop(origin[0] + BEVEL_INSIDE[0], origin[1] + BEVEL_INSIDE[1],

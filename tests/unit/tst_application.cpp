@@ -29,7 +29,7 @@ private slots:
 
 namespace {
 
-const QString applicationTitle = QStringLiteral("ポロメア２００２");
+const QString boxTitle = QStringLiteral("ポロメア２００２");
 
 // An object whose event handler throws what it is told to.
 class Thrower : public QObject
@@ -52,7 +52,7 @@ protected:
 
 void TestApplication::initTestCase()
 {
-    Application->setTitle(applicationTitle);
+    Application->setTitle(boxTitle);
 }
 
 void TestApplication::errorBox()
@@ -60,7 +60,7 @@ void TestApplication::errorBox()
     // The message gains its full stop (the rule has its own test) and markup
     // in it shows as the characters it is made of.
     const std::unique_ptr<QMessageBox> box(Application->createErrorBox(QStringLiteral("<b>bold</b>")));
-    QCOMPARE(box->windowTitle(), applicationTitle);
+    QCOMPARE(box->windowTitle(), boxTitle);
     QCOMPARE(box->text(), QStringLiteral("<b>bold</b>."));
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QCOMPARE(box->icon(), QMessageBox::Critical);
@@ -137,7 +137,7 @@ void TestApplication::errorsDuringTheLoop()
     }
     QCOMPARE(watcher.shown.size(), 1);
     const ShownBox &box = watcher.shown.first();
-    QCOMPARE(box.title, applicationTitle);
+    QCOMPARE(box.title, boxTitle);
     QCOMPARE(box.text, shown + QLatin1Char('.'));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -161,7 +161,7 @@ void TestApplication::unreadablePictureStopsStartUp()
         QVERIFY2(!window->inherits("TForm1"), "a half-built window was left behind");
 
     QCOMPARE(watcher.shown.size(), 1);
-    QCOMPARE(watcher.shown.first().title, applicationTitle);
+    QCOMPARE(watcher.shown.first().title, boxTitle);
     QVERIFY2(watcher.shown.first().text.contains(QLatin1String("Image7.bmp")), qPrintable(watcher.shown.first().text));
 }
 

@@ -117,7 +117,6 @@ void TestDraw::firstPressDraws()
     QTest::mouseClick(form.Button1, Qt::LeftButton);
 
     QCOMPARE(visiblePictures(form), QStringList{picture});
-    QVERIFY(!form.title->isVisible());
     QCOMPARE(form.label->caption(), text);
     QCOMPARE(form.label->font().pixelSize(), fontPixels);
     QCOMPARE(QFontInfo(form.label->font()).family(), QFontInfo(form.font()).family());

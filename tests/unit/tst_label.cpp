@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "controls.h"
+#include "fonts.h"
 #include "drawclock.h"
 #include "windowtest.h"
 
@@ -20,6 +21,8 @@ private slots:
     void drawnText_data();
     void drawnText();
     void creditKeepsItsBlanksWhereItFits();
+    void pointsFollowTheWindowsResolution_data();
+    void pointsFollowTheWindowsResolution();
 
 private:
     CalendarClock previousClock = nullptr;
@@ -184,6 +187,33 @@ void TestLabel::creditKeepsItsBlanksWhereItFits()
     const int blanks = QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("\u3000\u3000  \u3000"));
     QVERIFY(blanks > 3 * em);
     QCOMPARE(ink.first - own.first, blanks);
+}
+
+void TestLabel::pointsFollowTheWindowsResolution_data()
+{
+    QTest::addColumn<int>("windowPixelsPerInch");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+
+    // The window keeps the resolution it was created for; a label that asked
+    // the screen again would size 9 points by the screen's (96 or 120 dpi
+    // under CTest) in the rows that differ from it.
+    QTest::newRow("96 dpi window: 9 pt is 12 px") << 96 << 9 << 12;
+    QTest::newRow("120 dpi window: 9 pt is 15 px") << 120 << 9 << 15;
+    QTest::newRow("192 dpi window: 9 pt is 24 px") << 192 << 9 << 24;
+}
+
+void TestLabel::pointsFollowTheWindowsResolution()
+{
+    QFETCH(int, windowPixelsPerInch);
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+
+    QWidget window;
+    window.setProperty("pixelsPerInch", windowPixelsPerInch);
+    TLabel *label = new TLabel(&window);
+    label->setFontSize(points);
+    QCOMPARE(label->font().pixelSize(), pixels);
 }
 
 POROMEA_WINDOW_TEST_MAIN(TestLabel)

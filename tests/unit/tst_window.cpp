@@ -365,8 +365,10 @@ void TestWindow::labelKeepsEveryBlank()
             }
         }
     }
-    QVERIFY2(firstInk >= blankWidth - 1, qPrintable(QStringLiteral("ink at %1, blanks %2").arg(firstInk).arg(blankWidth)));
-    QVERIFY(firstInk >= 0);
+    // The character's ink starts where the blanks end, give or take its
+    // side bearing: a quarter em at most.
+    QVERIFY2(firstInk >= blankWidth - 1 && firstInk <= blankWidth + em / 4,
+             qPrintable(QStringLiteral("ink at %1, blanks %2").arg(firstInk).arg(blankWidth)));
 }
 
 void TestWindow::labelBreaksAtLineFeedsOnly()

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "controls.h"
+#include "fonts.h"
 #include "crtrandom.h"
 #include "drawclock.h"
 #include "pictures.h"

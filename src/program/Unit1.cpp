@@ -5,7 +5,6 @@
 #include "crtrandom.h"
 #include "exceptions.h"
 #include "outcomes.h"
-#include "picturecontrols.h"
 #include "texts.h"
 
 
@@ -16,9 +15,22 @@ namespace {
 const QColor aqua(0, 255, 255);
 const QColor yellow(255, 255, 0);
 
-} // namespace
+// The window's twelve picture controls, in creation order: the title picture,
+// then the fortune pictures 1 to 11.  One row holds everything about a
+// picture: the form's field and the control's name, its built-in picture
+// (under :/assets/, and at twice the size as :/assets/2x/<name>.png), the
+// tooltip naming the cat (none for the bad-luck picture) and the luck rank
+// lettered on it (none for the title).
+struct PictureControl
+{
+    TImage *TForm1::*control;
+    const char *name;
+    const char *picture;
+    const char *hint;
+    const char *rank;
+};
 
-const PictureControl pictureControls[pictureControlCount] = {
+const PictureControl pictureControls[] = {
     {&TForm1::title, "title", "title.bmp", "楽しい、楽しい、猫のおみくじだよ～", nullptr},
     {&TForm1::Image1, "Image1", "Image1.bmp", "まこちゃん♀(アメリカンショートヘアー)", "爆吉"},
     {&TForm1::Image2, "Image2", "Image2.bmp", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)", "ラブ大吉"},
@@ -32,6 +44,8 @@ const PictureControl pictureControls[pictureControlCount] = {
     {&TForm1::Image10, "Image10", "Image10.bmp", "父ちゃん", "大吉"},
     {&TForm1::Image11, "Image11", "Image11.bmp", "とらちゃん", "超吉"},
 };
+
+} // namespace
 
 TForm1::TForm1(QWidget *Owner)
     : TForm(Owner)
@@ -86,7 +100,16 @@ TForm1::TForm1(QWidget *Owner)
     Button1->setFocus();
 
     scaleToScreen();
-    describeControls(*this);
+
+    WindowDescription description;
+    description.title = QString::fromUtf8(applicationTitle);
+    for (const PictureControl &entry : pictureControls)
+        description.pictures.append({this->*entry.control, QString::fromUtf8(entry.rank)});
+    description.picturePane = Panel1;
+    description.textFrame = Bevel1;
+    description.text = label;
+    description.button = Button1;
+    describeControls(description);
 
     connect(Button1, &TButton::OnClick, this, &TForm1::Button1Click);
     connect(this, &TForm::OnCreate, this, &TForm1::FormCreate);

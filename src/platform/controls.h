@@ -12,17 +12,6 @@ class QImage;
 // The controls a window is built from, on Qt widgets.  Positions and sizes
 // are in pixels of the parent's client area, as the window lays them out.
 
-// The screen's logical resolution in dots per inch (Xft.dpi on X11).
-int screenPixelsPerInch();
-
-// The design face at a pixel height: "ＭＳ Ｐゴシック" where installed, else
-// IPA P Gothic, which carries every Japanese character the window shows, else
-// another proportional Japanese face.
-QFont designFont(int pixelHeight);
-
-// The height of text in a font as the design face reports it: its em box.
-int textHeight(const QFont &font);
-
 // A lowered frame drawn around an area: an outline in the 3-D highlight
 // colour one pixel in from the top-left corner, then over it an outline in the
 // shadow colour one pixel short of the bottom-right corner.  No fill.
@@ -130,7 +119,8 @@ public:
     QString caption() const { return text(); }
     void setCaption(const QString &caption);
 
-    // The label's own font at a size in whole points on this screen.
+    // The label's own font at a size in whole points at the resolution its
+    // window was created for.
     void setFontSize(int points);
     // The label's own font at a pixel height.
     void setFontHeight(int pixels);
@@ -165,7 +155,7 @@ private:
 // A push button.  OnClick is raised for a click, for Enter (on the key press
 // and on each repeat while it is held) and for Space (on its release).  An
 // exception that escapes a click handler goes to the button's window
-// (TForm::handlerFailed), whose owner reports it, and goes no further.
+// (reportHandlerError()), whose owner reports it, and goes no further.
 class TButton : public QPushButton
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "form.h"
 
-#include "controls.h"
+#include "fonts.h"
+#include "handlererror.h"
 #include "pictures.h"
 #include "placement.h"
 #include "scaling.h"
@@ -221,6 +222,15 @@ void TForm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
+}
+
+bool TForm::event(QEvent *event)
+{
+    if (event->type() == HandlerErrorEvent::eventType()) {
+        event->setAccepted(reportHandlerError(static_cast<HandlerErrorEvent *>(event)->error()));
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool TForm::reportHandlerError(std::exception_ptr error)

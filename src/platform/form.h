@@ -25,6 +25,8 @@ class QShowEvent;
 class TForm : public QWidget
 {
     Q_OBJECT
+    // Read by controls that size text in points (windowPixelsPerInch()).
+    Q_PROPERTY(int pixelsPerInch READ PixelsPerInch CONSTANT)
 
 public:
     explicit TForm(QWidget *owner = nullptr);
@@ -46,8 +48,8 @@ public:
     void setVisible(bool visible) override;
 
     // Passes on an error that escaped an event handler of the window or its
-    // controls as handlerFailed().  Returns false when nothing listens, and
-    // the caller lets the error go on.
+    // controls (who send it as a HandlerErrorEvent) as handlerFailed().
+    // Returns false when nothing listens, and the caller lets the error go on.
     bool reportHandlerError(std::exception_ptr error);
 
 signals:
@@ -63,6 +65,7 @@ protected:
     void scaleToScreen();
     void DoCreate() { emit OnCreate(this); }
 
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -11,7 +11,7 @@ int main(int, char *argv[])
     TApplication application(argv[0]);
     try {
         Application->Initialize();
-        Application->setTitle(QStringLiteral("ポロメア２００２"));
+        Application->setTitle(QString::fromUtf8(applicationTitle));
         Application->CreateForm(Form1);
         Application->Run();
     } catch (const std::exception &) {

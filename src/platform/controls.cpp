@@ -1,76 +1,16 @@
 #include "controls.h"
 
-#include "form.h"
+#include "fonts.h"
+#include "handlererror.h"
 #include "pictures.h"
 #include "scaling.h"
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QScreen>
 
 #include <exception>
-
-int screenPixelsPerInch()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return designPixelsPerInch;
-    const int dpi = qRound(screen->logicalDotsPerInchY());
-    return dpi > 0 ? dpi : designPixelsPerInch;
-}
-
-namespace {
-
-// The first installed of the design face, IPA P Gothic, and other
-// proportional Japanese faces (a monospaced substitute would push the longest
-// lines past the frame).  Naming the one face found, rather than the whole
-// list, spares the font database a fallback search for every face that is
-// missing, a fifth of the program's start-up.
-QString designFamily()
-{
-    static const QString family = [] {
-        const QString preferred[] = {
-            QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-            QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
-        };
-        for (const QString &name : preferred) {
-            if (QFontDatabase::hasFamily(name))
-                return name;
-        }
-        return preferred[0]; // fontconfig substitutes what it can
-    }();
-    return family;
-}
-
-} // namespace
-
-QFont designFont(int pixelHeight)
-{
-    QFont font;
-    font.setFamily(designFamily());
-    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
-}
-
-int textHeight(const QFont &font)
-{
-    // The design face's ascent and descent add up to exactly its em, so the
-    // height it reports for "0" is its em size.  A substitute face is taller
-    // than its em (IPA P Gothic at 12 pixels has 12.9 pixels of ascent and
-    // descent) and measured that way would scale the window at 96 dpi; so the
-    // height is taken as the em box of the face in use: the pixel size the
-    // font engine renders it at.
-    return QFontInfo(font).pixelSize();
-}
 
 // --- TBevel -------------------------------------------------------------------
 
@@ -237,7 +177,7 @@ void TLabel::setCaption(const QString &caption)
 
 void TLabel::setFontSize(int points)
 {
-    setFontHeight(pointsToPixels(points, screenPixelsPerInch()));
+    setFontHeight(pointsToPixels(points, windowPixelsPerInch(this)));
 }
 
 void TLabel::setFontHeight(int pixels)
@@ -395,8 +335,7 @@ void TButton::Click()
     try {
         emit OnClick(this);
     } catch (const std::exception &) {
-        auto *form = qobject_cast<TForm *>(window());
-        if (!form || !form->reportHandlerError(std::current_exception()))
+        if (!reportHandlerError(this, std::current_exception()))
             throw;
     }
 }

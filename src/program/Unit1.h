@@ -9,6 +9,11 @@ class TImage;
 class TLabel;
 class TPanel;
 
+// The application's title: where the desktop names the program apart from
+// the window's caption, the caption of its error boxes, and the name the
+// title picture reads as.
+inline constexpr char applicationTitle[] = "ポロメア２００２";
+
 // The program's window: a panel of stacked pictures, a framed text area and
 // one button.  The first press of the button draws a fortune, the second
 // closes the window.

@@ -4,7 +4,6 @@
 #include "announcement.h"
 #include "controls.h"
 #include "form.h"
-#include "picturecontrols.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -28,12 +27,6 @@ QAccessibleInterface *controlAccessible(const QString &, QObject *object)
     return nullptr;
 }
 
-template <class Control>
-Control *control(TForm &form, const char *name)
-{
-    return form.findChild<Control *>(QLatin1String(name));
-}
-
 } // namespace
 
 void installControlAccessibles()
@@ -45,35 +38,35 @@ void installControlAccessibles()
     }
 }
 
-void describeControls(TForm &form)
+void describeControls(const WindowDescription &window)
 {
     installControlAccessibles();
 
-    auto *label = control<TLabel>(form, "label");
-    auto *announcer = new DrawAnnouncer(&form, label, control<QWidget>(form, "Button1"));
-    for (const PictureControl &entry : pictureControls) {
-        TImage *picture = control<TImage>(form, entry.name);
-        if (!picture)
-            continue;
-        if (!entry.rank) {
-            picture->setAccessibleName(QStringLiteral("ポロメア２００２"));
+    DrawAnnouncer *announcer = nullptr;
+    if (window.button)
+        announcer = new DrawAnnouncer(window.button->window(), qobject_cast<QLabel *>(window.text),
+                                      window.button);
+    for (const WindowDescription::Picture &entry : window.pictures) {
+        TImage *picture = entry.control;
+        if (entry.rank.isEmpty()) {
+            picture->setAccessibleName(window.title);
             picture->setAccessibleDescription(picture->toolTip());
             continue;
         }
         // The rank leads the name, so that reviewing the window finds it and
         // tells apart pictures of one cat with different ranks.
-        const QString rank = QString::fromUtf8(entry.rank);
         const QString cat = picture->toolTip();
-        picture->setAccessibleName(cat.isEmpty() ? rank : rank + QStringLiteral("、") + cat);
-        picture->setAccessibleDescription(rank);
-        announcer->watchPicture(picture, rank);
+        picture->setAccessibleName(cat.isEmpty() ? entry.rank : entry.rank + QStringLiteral("、") + cat);
+        picture->setAccessibleDescription(entry.rank);
+        if (announcer)
+            announcer->watchPicture(picture, entry.rank);
     }
 
-    if (auto *panel = control<QWidget>(form, "Panel1"))
-        panel->setAccessibleName(QStringLiteral("おみくじの絵"));
-    if (auto *frame = control<QWidget>(form, "Bevel1"))
-        frame->setAccessibleName(QStringLiteral("おみくじの文の枠"));
+    if (window.picturePane)
+        window.picturePane->setAccessibleName(QStringLiteral("おみくじの絵"));
+    if (window.textFrame)
+        window.textFrame->setAccessibleName(QStringLiteral("おみくじの文の枠"));
     // The label's name stays its text, which is the fortune once drawn.
-    if (label)
-        label->setAccessibleDescription(QStringLiteral("おみくじの文"));
+    if (window.text)
+        window.text->setAccessibleDescription(QStringLiteral("おみくじの文"));
 }
