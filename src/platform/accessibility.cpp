@@ -1,5 +1,7 @@
 #include "accessibility.h"
 
+#include "accessiblelabel.h"
+#include "announcement.h"
 #include "controls.h"
 #include "form.h"
 
@@ -18,6 +20,10 @@ QAccessibleInterface *controlAccessible(const QString &, QObject *object)
         return new QAccessibleWidget(panel, QAccessible::Pane);
     if (auto *form = qobject_cast<TForm *>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto *label = qobject_cast<TLabel *>(object))
+        return new AccessibleLabel(label);
+    if (auto *announcement = qobject_cast<Announcement *>(object))
+        return new QAccessibleWidget(announcement, QAccessible::Notification);
     return nullptr;
 }
 
@@ -36,6 +42,10 @@ void describeControls(const WindowDescription &window)
 {
     installControlAccessibles();
 
+    DrawAnnouncer *announcer = nullptr;
+    if (window.button)
+        announcer = new DrawAnnouncer(window.button->window(), qobject_cast<QLabel *>(window.text),
+                                      window.button);
     for (const WindowDescription::Picture &entry : window.pictures) {
         TImage *picture = entry.control;
         if (entry.rank.isEmpty()) {
@@ -43,9 +53,13 @@ void describeControls(const WindowDescription &window)
             picture->setAccessibleDescription(picture->toolTip());
             continue;
         }
+        // The rank leads the name, so that reviewing the window finds it and
+        // tells apart pictures of one cat with different ranks.
         const QString cat = picture->toolTip();
-        picture->setAccessibleName(cat.isEmpty() ? entry.rank : cat);
+        picture->setAccessibleName(cat.isEmpty() ? entry.rank : entry.rank + QStringLiteral("、") + cat);
         picture->setAccessibleDescription(entry.rank);
+        if (announcer)
+            announcer->watchPicture(picture, entry.rank);
     }
 
     if (window.picturePane)

@@ -287,6 +287,34 @@ QSize TLabel::textExtent() const
     return QSize(width, int(lines.size()) * lineHeight);
 }
 
+QRect TLabel::characterRect(int position) const
+{
+    const QString caption = text();
+    if (position < 0 || position >= caption.size())
+        return QRect();
+    const QFontMetrics metrics(font());
+    const int lineHeight = textHeight(font());
+    const QList<Line> lines = layOut();
+    const int lineIndex = int(caption.left(position).count(QLatin1Char('\n')));
+    const int lineStart = position == 0 ? 0 : int(caption.lastIndexOf(QLatin1Char('\n'), position - 1)) + 1;
+    qsizetype lineEnd = caption.indexOf(QLatin1Char('\n'), lineStart);
+    if (lineEnd < 0)
+        lineEnd = caption.size();
+    const Line &line = lines.at(lineIndex);
+    // The line as laid out may have given up blanks from its start.
+    const int dropped = int(lineEnd - lineStart - line.text.size());
+    const int column = position - lineStart;
+    const int y = lineIndex * lineHeight;
+    if (column < dropped)
+        return QRect(0, y, 0, lineHeight);
+    const QString drawn = line.text.left(column - dropped);
+    const int left = line.x + widthOf(metrics, drawn);
+    if (caption.at(position) == QLatin1Char('\n'))
+        return QRect(left, y, 0, lineHeight);
+    const int right = line.x + widthOf(metrics, line.text.left(column - dropped + 1));
+    return QRect(left, y, right - left, lineHeight);
+}
+
 void TLabel::paintEvent(QPaintEvent *)
 {
     // The background is already filled with the window's colour.

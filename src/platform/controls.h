@@ -134,6 +134,10 @@ public:
 
     // The size the text takes; an empty caption measures as one blank.
     QSize textExtent() const;
+    // Where the caption's character at position is drawn, in the label's
+    // coordinates (a line feed as an empty box at the end of its line); a
+    // blank given up from an indent is an empty box where the line starts.
+    QRect characterRect(int position) const;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -117,6 +117,7 @@ TForm1::TForm1(QWidget *Owner)
     description.picturePane = Panel1;
     description.textFrame = Bevel1;
     description.text = label;
+    description.button = Button1;
     describeControls(description);
 
     connect(Button1, &TButton::OnClick, this, &TForm1::Button1Click);

@@ -11,7 +11,6 @@ reader running would tell it.  Needs Debian's python3 with python3-pyatspi.
 import os
 import unittest
 
-
 import pyatspi
 
 from poromea_testing.common import BUTTON, centre, seed_for_fortune
@@ -142,10 +141,10 @@ class ScreenReader(unittest.TestCase):
 
     def test_drawn_fortune_reads_as_cat_rank_and_text(self):
         cases = {
-            "6: a cat lettered 大吉": (6, "モルダー", "大吉", T6),
+            "6: a cat lettered 大吉, named by rank and cat": (6, "大吉、モルダー", "大吉", T6),
             "12: the bad-luck picture, named for its rank": (12, "凶", "凶", T11),
         }
-        for label, (fortune, cat, rank, text) in cases.items():
+        for label, (fortune, name, rank, text) in cases.items():
             with self.subTest(label):
                 program, app = self.start(fortune)
                 self.window(app)
@@ -154,7 +153,7 @@ class ScreenReader(unittest.TestCase):
                 print("\n".join(["", f"fortune {fortune}:"] + screen_reader_view(window)))
 
                 images = self.shown_images(window)
-                self.assertEqual([(i.name, i.description) for i in images], [(cat, rank)])
+                self.assertEqual([(i.name, i.description) for i in images], [(name, rank)])
 
                 labels = [lab for lab in find_all(window, pyatspi.ROLE_LABEL) if showing(lab)]
                 self.assertEqual([lab.name for lab in labels], [text])

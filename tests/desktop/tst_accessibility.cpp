@@ -1,6 +1,7 @@
 // What a screen reader learns about the window through Qt's accessibility
 // interfaces: each control's name, description and role, and after a draw the
-// picture, text and caption that show.
+// picture, text and caption that show, the notification that announces the
+// fortune, and the label's text as a text interface reads it.
 
 #include "Unit1.h"
 #include "application.h"
@@ -12,6 +13,7 @@
 #include "texts.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QtTest>
 
 class TestAccessibility : public QObject
@@ -29,10 +31,15 @@ private slots:
     void drawReadsAsPictureRankAndText_data();
     void drawReadsAsPictureRankAndText();
     void onlyTheEmptyLabelIsUnnamed();
+    void drawIsAnnouncedByANotification_data();
+    void drawIsAnnouncedByANotification();
+    void labelOffersTheTextShown_data();
+    void labelOffersTheTextShown();
 
 private:
     QWidget *control(const QString &name) const;
     void drawFortune(int number);
+    QList<QAccessibleInterface *> notifications() const;
 
     TForm1 *form = nullptr;
 };
@@ -130,37 +137,39 @@ void TestAccessibility::controls()
 void TestAccessibility::pictures_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("name");        // null: the text of the control's tooltip
-    QTest::addColumn<QString>("description"); // null: the same
+    QTest::addColumn<QString>("rank"); // null: the title, which has none
+    QTest::addColumn<QString>("name"); // null: the rank, then the text of the control's tooltip
 
-    QTest::newRow("title: the program, described by its tooltip") << "title" << "ポロメア２００２" << QString();
-    QTest::newRow("Image1: its cat, 爆吉") << "Image1" << QString() << "爆吉";
-    QTest::newRow("Image2: its two cats, ラブ大吉") << "Image2" << QString() << "ラブ大吉";
-    QTest::newRow("Image3: its cat, 爆吉") << "Image3" << QString() << "爆吉";
-    QTest::newRow("Image4: its cat, 中吉") << "Image4" << QString() << "中吉";
-    QTest::newRow("Image5: its cat, 吉") << "Image5" << QString() << "吉";
-    QTest::newRow("Image6: its cat, 大吉") << "Image6" << QString() << "大吉";
-    QTest::newRow("Image7: its cat, 寿吉") << "Image7" << QString() << "寿吉";
+    QTest::newRow("title: the program, described by its tooltip") << "title" << QString() << "ポロメア２００２";
+    QTest::newRow("Image1: 爆吉, then its cat") << "Image1" << "爆吉" << QString();
+    QTest::newRow("Image2: ラブ大吉, then its two cats") << "Image2" << "ラブ大吉" << QString();
+    QTest::newRow("Image3: 爆吉, then its cat") << "Image3" << "爆吉" << QString();
+    QTest::newRow("Image4: 中吉, then its cat") << "Image4" << "中吉" << QString();
+    QTest::newRow("Image5: 吉, then 父ちゃん") << "Image5" << "吉" << QString();
+    QTest::newRow("Image6: 大吉, then its cat") << "Image6" << "大吉" << QString();
+    QTest::newRow("Image7: 寿吉, then its cat") << "Image7" << "寿吉" << QString();
     QTest::newRow("Image8: no tooltip, named for its rank 凶") << "Image8" << "凶" << "凶";
-    QTest::newRow("Image9: its cat, 吉") << "Image9" << QString() << "吉";
-    QTest::newRow("Image10: its cat, 大吉") << "Image10" << QString() << "大吉";
-    QTest::newRow("Image11: its cat, 超吉") << "Image11" << QString() << "超吉";
+    QTest::newRow("Image9: 吉, then its cat") << "Image9" << "吉" << QString();
+    QTest::newRow("Image10: 大吉, then 父ちゃん again") << "Image10" << "大吉" << QString();
+    QTest::newRow("Image11: 超吉, then its cat") << "Image11" << "超吉" << QString();
 }
 
 void TestAccessibility::pictures()
 {
     QFETCH(QString, control);
+    QFETCH(QString, rank);
     QFETCH(QString, name);
-    QFETCH(QString, description);
 
-    // A screen reader reads what a sighted user finds in the tooltip.
+    // A screen reader reads what a sighted user finds in the tooltip, after
+    // the rank that the picture is lettered with: reviewing the window finds
+    // the rank, and tells apart two pictures of one cat.
     QWidget *picture = this->control(control);
     const QString tooltip = shownTooltip(picture);
-    if (name.isNull() || description.isNull())
+    if (name.isNull() || rank.isNull())
         QVERIFY2(!tooltip.isEmpty(), "no tooltip comes up over the picture");
     QAccessibleInterface *iface = accessibleOf(picture);
-    QCOMPARE(iface->text(QAccessible::Name), name.isNull() ? tooltip : name);
-    QCOMPARE(iface->text(QAccessible::Description), description.isNull() ? tooltip : description);
+    QCOMPARE(iface->text(QAccessible::Name), name.isNull() ? rank + "、" + tooltip : name);
+    QCOMPARE(iface->text(QAccessible::Description), rank.isNull() ? tooltip : rank);
     QCOMPARE(iface->role(), QAccessible::Graphic);
 }
 
@@ -205,7 +214,7 @@ void TestAccessibility::drawReadsAsPictureRankAndText()
     QCOMPARE(shown[0]->object(), static_cast<QObject *>(this->control(picture)));
     QCOMPARE(shown[0]->role(), QAccessible::Graphic);
     const QString tooltip = shownTooltip(this->control(picture));
-    QCOMPARE(shown[0]->text(QAccessible::Name), tooltip.isEmpty() ? rank : tooltip);
+    QCOMPARE(shown[0]->text(QAccessible::Name), tooltip.isEmpty() ? rank : rank + "、" + tooltip);
     QCOMPARE(shown[0]->text(QAccessible::Description), rank);
 
     // The label reads as the fortune's text, every line and blank of it.
@@ -229,6 +238,151 @@ void TestAccessibility::onlyTheEmptyLabelIsUnnamed()
     QCOMPARE(unnamed(), QStringList{QStringLiteral("TLabel")});
     drawFortune(3);
     QCOMPARE(unnamed(), QStringList{});
+}
+
+QList<QAccessibleInterface *> TestAccessibility::notifications() const
+{
+    QList<QAccessibleInterface *> all;
+    collect(accessibleOf(form), all);
+    QList<QAccessibleInterface *> found;
+    for (QAccessibleInterface *iface : all) {
+        if (iface->role() == QAccessible::Notification)
+            found.append(iface);
+    }
+    return found;
+}
+
+void TestAccessibility::drawIsAnnouncedByANotification_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("rank");
+    QTest::addColumn<int>("text");
+
+    QTest::newRow("1: 爆吉, T1") << 1 << "爆吉" << 1;
+    QTest::newRow("5: 吉, T5") << 5 << "吉" << 5;
+    QTest::newRow("10: 大吉, T9") << 10 << "大吉" << 9;
+    QTest::newRow("12: 凶, T11") << 12 << "凶" << 11;
+}
+
+void TestAccessibility::drawIsAnnouncedByANotification()
+{
+    QFETCH(int, number);
+    QFETCH(QString, rank);
+    QFETCH(int, text);
+
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QVERIFY(notifications().isEmpty());
+    drawFortune(number);
+    const QImage drawn = form->grab().toImage();
+
+    // Screen readers present a notification as it appears: named by the
+    // rank, described by the text shown.
+    QTRY_COMPARE(notifications().size(), 1);
+    QAccessibleInterface *notice = notifications().constFirst();
+    const QString shownText = QString::fromUtf8(fortuneText(text));
+    QVERIFY(!notice->state().invisible);
+    QCOMPARE(notice->text(QAccessible::Name), rank);
+    QCOMPARE(notice->text(QAccessible::Description), shownText);
+    // The focused button, read again, carries the fortune too.
+    QCOMPARE(accessibleOf(form->Button1)->text(QAccessible::Description), rank + "\n" + shownText);
+
+    // The window looks as it did, and the focus stays on the button, which a
+    // Tab does not move.
+    QCOMPARE(form->grab().toImage(), drawn);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+
+    // Shown once: hiding and showing the window announces nothing new.
+    form->hide();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCoreApplication::processEvents();
+    QCOMPARE(notifications().size(), 1);
+}
+
+void TestAccessibility::labelOffersTheTextShown_data()
+{
+    QTest::addColumn<int>("number"); // 0: before the draw
+    QTest::addColumn<int>("text");
+
+    QTest::newRow("before the draw: empty") << 0 << 0;
+    QTest::newRow("1: T1, a credit whose blanks are set narrower") << 1 << 1;
+    QTest::newRow("6: T6, a credit that opens with spaces") << 6 << 6;
+    QTest::newRow("7: T7, a staircase of indents") << 7 << 7;
+    QTest::newRow("8: T11, in 9 points") << 8 << 11;
+}
+
+void TestAccessibility::labelOffersTheTextShown()
+{
+    QFETCH(int, number);
+    QFETCH(int, text);
+
+    if (number)
+        drawFortune(number);
+    const QString shownText = text ? QString::fromUtf8(fortuneText(text)) : QString();
+    QCOMPARE(form->label->caption(), shownText);
+
+    QAccessibleTextInterface *iface = accessibleOf(form->label)->textInterface();
+    QVERIFY2(iface, "the label has no text interface");
+    QCOMPARE(iface->characterCount(), shownText.size());
+    QCOMPARE(iface->text(0, iface->characterCount()), shownText);
+
+    // Line by line, as review reads it: the lines of the text shown.
+    QStringList lines;
+    for (int offset = 0; offset < iface->characterCount();) {
+        int start = -1;
+        int end = -1;
+        const QString line = iface->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, offset);
+        lines.append(line.endsWith('\n') ? line.chopped(1) : line);
+        offset = end;
+    }
+    QCOMPARE(lines, shownText.isEmpty() ? QStringList() : shownText.split('\n'));
+
+    // Each character is found inside the label, on its line, left to right,
+    // where the label draws it: every character that is not a blank has ink
+    // in its box.  A point inside it reads as that character.
+    const QRect label(form->label->mapToGlobal(QPoint(0, 0)), form->label->size());
+    const QImage shot = form->label->grab().toImage();
+    const QRgb paper = form->label->palette().color(QPalette::Window).rgb();
+    auto inked = [&](const QRect &box) {
+        const QRect local = box.translated(-label.topLeft()) & shot.rect();
+        for (int y = local.top(); y <= local.bottom(); ++y) {
+            for (int x = local.left(); x <= local.right(); ++x) {
+                if (shot.pixel(x, y) != paper)
+                    return true;
+            }
+        }
+        return false;
+    };
+    int line = 0;
+    int lastRight = 0;
+    int lastTop = -1;
+    for (int offset = 0; offset < iface->characterCount(); ++offset) {
+        const QChar c = shownText.at(offset);
+        const QRect box = iface->characterRect(offset);
+        QVERIFY2(label.contains(box.topLeft()) && box.bottom() <= label.bottom()
+                     && box.left() + box.width() <= label.right() + 1,
+                 qPrintable(QStringLiteral("character %1 at %2,%3 %4x%5 outside the label")
+                                .arg(offset).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        if (box.top() != lastTop) {
+            QVERIFY(box.top() > lastTop);
+            if (lastTop >= 0)
+                ++line;
+            lastTop = box.top();
+            lastRight = label.left();
+        }
+        QCOMPARE(line, int(shownText.left(offset).count('\n')));
+        QVERIFY(box.left() >= lastRight);
+        lastRight = box.left() + box.width();
+        if (c != '\n' && !c.isSpace()) {
+            QVERIFY2(inked(box), qPrintable(QStringLiteral("no ink where character %1 (%2) is said to be")
+                                                .arg(offset).arg(c)));
+            QCOMPARE(iface->offsetAtPoint(box.center()), offset);
+        }
+    }
 }
 
 int main(int argc, char *argv[])

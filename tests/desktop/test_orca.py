@@ -1,0 +1,111 @@
+"""What a blind user hears: the real program under Xvfb and openbox with
+Debian's screen reader Orca, at its default settings, reading what Orca
+speaks from its debug log.
+
+Each fortune is drawn in a session of its own (display, session bus, AT-SPI
+bus, Orca), with the clock frozen at a second that draws it, by Enter on the
+focused button, as a keyboard user draws.  Right after that press, with no
+other key, Orca must speak the luck rank and then the first line of the
+advice.  Say All then reads the focused object, still the button, with
+the rank; flat review, line by line up from the button, reaches the picture,
+whose name carries the rank; and the next Enter closes the program with
+status 0.
+"""
+
+import re
+import time
+import unittest
+
+from poromea_testing.common import SessionTest, seed_for_fortune
+from poromea_testing.orcasession import OrcaSession
+
+# Every luck rank lettered on a picture, longest first, so that a search finds
+# 大吉 as itself and not as the 吉 inside it.
+RANKS = ("ラブ大吉", "爆吉", "大吉", "中吉", "寿吉", "超吉", "吉", "凶")
+_RANK = re.compile("|".join(RANKS))
+
+# fortune: (rank, the advice's first line without its indent, the picture's
+# name as flat review reads it)
+FORTUNES = {
+    "1: 爆吉, a cat": (
+        1, "爆吉", "買ったばかりのポーチにネコキックされても怒ら",
+        "爆吉、まこちゃん♀(アメリカンショートヘアー)"),
+    "5: 吉, the 父ちゃん that is not 大吉": (
+        5, "吉", "どっかり、だら～、な猫を見ると、", "吉、父ちゃん"),
+    "8: 凶, the picture without a cat's name": (
+        8, "凶", "今日の猫、キョロキョロそわそわ。", "凶"),
+    "12: 凶 again, by another number": (
+        12, "凶", "今日の猫、キョロキョロそわそわ。", "凶"),
+}
+
+
+class OrcaHearsTheDraw(SessionTest):
+
+    sessions_per_case = True
+
+    def test_draw_is_spoken_then_found_again(self):
+        for label, (fortune, rank, advice, picture) in FORTUNES.items():
+            with self.subTest(label):
+                self.open_session(f"fortune{fortune}")
+                with OrcaSession(self.x) as orca:
+                    try:
+                        self.hear_the_draw(orca, fortune, rank, advice, picture)
+                    except BaseException:
+                        print(f"Orca's log: {orca.save_log('failure')}", flush=True)
+                        raise
+
+    def hear_the_draw(self, orca, fortune, rank, advice, picture):
+        started = time.monotonic()
+        program = self.start(env=orca.program_env(), faketime=seed_for_fortune(fortune))
+        # Orca presents the window, then the focused button.
+        orca.wait_for_speech(lambda t: t.startswith("おみくじを引く push button"), timeout=30,
+                             what="Orca to present the focused button")
+        at_start = [t for _, t in orca.speech()]
+
+        since = orca.mark()
+        self.x.key("Return")
+        orca.wait_for_speech(lambda t: advice in t, since=since,
+                             what=f"the advice's first line {advice!r} after Enter")
+        drawn = orca.speech(since)
+        spoken = "\n".join(t for _, t in drawn)
+        before_advice = spoken[:spoken.index(advice)]
+        ranks = _RANK.findall(before_advice)
+        self.assertTrue(ranks, f"no rank spoken before the advice; Orca said {spoken!r}")
+        self.assertEqual(ranks[0], rank, f"Orca said {spoken!r}")
+        print(f"\nfortune {fortune}: at start {at_start!r}; after Enter "
+              f"{[t for _, t in drawn]!r}", flush=True)
+
+        # Say All reads the focused object: still the button, now 閉じる, with
+        # the fortune.  (Where Am I, on the keypad's Enter, reads the same,
+        # but a key the screen reader has not claimed within Qt's 100 ms
+        # reaches the program: on a busy machine that Enter would close it.)
+        since = orca.mark()
+        self.x.key("KP_Add")
+        orca.wait_for_speech(lambda t: advice in t, since=since, what="Say All on the button")
+        said = "\n".join(t for _, t in orca.speech(since))
+        self.assertIn("閉じる push button", said)
+        self.assertEqual(_RANK.findall(said.split("閉じる push button", 1)[1])[:1], [rank],
+                         f"Say All said {said!r}")
+
+        # Flat review from the button's line up to the picture's.
+        since = orca.mark()
+        self.x.key("KP_Up")
+        orca.wait_for_speech(lambda t: t == "閉じる", since=since,
+                             what="flat review on the button's line")
+        for _ in range(10):
+            since = orca.mark()
+            self.x.key("KP_Home")
+            line = orca.wait_for_speech(lambda t: True, since=since,
+                                        what="flat review's previous line")
+            if line == picture:
+                break
+        self.assertEqual(line, picture, "flat review did not reach the picture")
+
+        # The button still has the focus: Enter closes.
+        self.x.key("Return")
+        self.wait_exit_code(program)
+        print(f"fortune {fortune}: {time.monotonic() - started:.1f} s", flush=True)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
