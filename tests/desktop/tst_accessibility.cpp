@@ -11,6 +11,7 @@
 #include "showntooltip.h"
 #include "outcomes.h"
 #include "texts.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -385,13 +386,6 @@ void TestAccessibility::labelOffersTheTextShown()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication application(argv[0]);
-    application.Initialize();
-    TestAccessibility test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+POROMEA_WINDOW_TEST_MAIN(TestAccessibility)
 
 #include "tst_accessibility.moc"

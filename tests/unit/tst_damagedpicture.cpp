@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "formtest.h"
 #include "boxwatcher.h"
 #include "controls.h"
 #include "crtrandom.h"
@@ -21,23 +22,6 @@ class TestDamagedPicture : public QObject
 private slots:
     void drawThatCannotShowItsPictureChangesNothing();
 };
-
-namespace {
-
-const QColor aqua(0, 255, 255);
-const QColor yellow(255, 255, 0);
-
-QStringList visiblePictures(const TForm1 &form)
-{
-    QStringList names;
-    for (QWidget *picture : form.Panel1->findChildren<QWidget *>()) {
-        if (picture->isVisibleTo(form.Panel1))
-            names << picture->objectName();
-    }
-    return names;
-}
-
-} // namespace
 
 void TestDamagedPicture::drawThatCannotShowItsPictureChangesNothing()
 {

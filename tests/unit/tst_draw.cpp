@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "formtest.h"
 #include "controls.h"
 #include "crtrandom.h"
 #include "drawclock.h"
@@ -27,15 +28,11 @@ private slots:
     void closingTheMainWindowEndsTheApplication();
 
 private:
-    QStringList visiblePictures(const TForm1 &form) const;
 
     CalendarClock previousClock = nullptr;
 };
 
 namespace {
-
-const QColor aqua(0, 255, 255);
-const QColor yellow(255, 255, 0);
 
 void press(QWidget *widget, int key, bool autoRepeat)
 {
@@ -68,16 +65,6 @@ void TestDraw::init()
 void TestDraw::cleanup()
 {
     setCalendarClock(previousClock);
-}
-
-QStringList TestDraw::visiblePictures(const TForm1 &form) const
-{
-    QStringList names;
-    for (QWidget *picture : form.Panel1->findChildren<QWidget *>()) {
-        if (picture->isVisibleTo(form.Panel1))
-            names << picture->objectName();
-    }
-    return names;
 }
 
 void TestDraw::firstPressDraws_data()

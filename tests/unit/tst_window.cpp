@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "formtest.h"
 #include "assetlist.h"
 #include "controls.h"
 #include "exceptions.h"
@@ -46,8 +47,6 @@ private:
 };
 
 namespace {
-
-const QColor aqua(0, 255, 255);
 
 // The pictures' names, in the order the window creates their controls.
 QList<const char *> pictureNames()

@@ -1,5 +1,6 @@
 // The window on screens of every density, in device pixels: the client area,
-// the fonts, each picture's place and which form of the picture fills it.
+// the fonts, the controls' places, each picture's place and which form of the
+// picture fills it, and the width of the frame's lines.
 //
 // A screen's density is fixed when the application object is made, so each
 // row runs the window in a child process of this test on an offscreen screen
@@ -7,6 +8,7 @@
 // window shows, and the checks run here.
 
 #include "Unit1.h"
+#include "formtest.h"
 #include "controls.h"
 #include "drawclock.h"
 #include "pictures.h"
@@ -49,14 +51,9 @@ QRect jsonRect(const QJsonValue &v)
 // its measurements as JSON.
 int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
 {
-    const QString config = outDir + QStringLiteral("/screen.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString config = QStringLiteral(POROMEA_SCREENS "/%1dpi.json").arg(dpi);
+    if (!QFile::exists(config))
         return 2;
-    file.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,
-        "width": 3840, "height": 2400, "logicalDpi": %1, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   .arg(dpi).toUtf8());
-    file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
 
     TApplication application(program);
@@ -67,6 +64,10 @@ int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
     report["ratio"] = ratio;
     report["windowFont"] = qRound(form.font().pixelSize() * ratio);
     report["labelFont"] = qRound(form.label->font().pixelSize() * ratio);
+    report["windowDpi"] = form.PixelsPerInch();
+    report["keptSize"] = form.baseSize() == form.size();
+    report["buttonFont"] = qRound(form.Button1->font().pixelSize() * ratio);
+    report["button"] = rectJson(deviceRect(form.Button1, &form, ratio));
     report["title"] = rectJson(deviceRect(form.title, &form, ratio));
     report["panel"] = rectJson(deviceRect(form.Panel1, &form, ratio));
     report["frame"] = rectJson(deviceRect(form.Bevel1, &form, ratio));
@@ -80,6 +81,7 @@ int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
     form.grab().save(outDir + QStringLiteral("/fortune.png"));
     report["fortune"] = rectJson(deviceRect(form.Image6, &form, ratio));
     report["label"] = rectJson(deviceRect(form.label, &form, ratio));
+    report["drawnLabelFont"] = qRound(form.label->font().pixelSize() * ratio);
     QTextStream(stdout) << QJsonDocument(report).toJson(QJsonDocument::Compact);
     return 0;
 }
@@ -175,19 +177,28 @@ private:
 void TestWindowDensity::windowOnScreen_data()
 {
     QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("windowDpi");   // the window's own resolution, in window pixels
     QTest::addColumn<QSize>("client");
-    QTest::addColumn<int>("windowFont");
-    QTest::addColumn<int>("labelFont");
-    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("windowFont");  // also the button's
+    QTest::addColumn<int>("labelFont");   // before the draw
+    QTest::addColumn<int>("drawnLabelFont"); // 9 points, after fortune 6's draw
+    QTest::addColumn<QRect>("place");     // each picture's
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("button");
+    QTest::addColumn<QPoint>("text");     // the label's top-left corner
     QTest::addColumn<Fill>("fill");
 
     QTest::newRow("96 dpi: as designed")
-        << 96 << QSize(300, 331) << 12 << 13 << QRect(10, 10, 280, 200) << Fill::Designed;
+        << 96 << 96 << QSize(300, 331) << 12 << 13 << 12 << QRect(10, 10, 280, 200)
+        << QRect(5, 5, 290, 210) << QRect(5, 220, 290, 80) << QRect(104, 304, 95, 25) << QPoint(16, 229) << Fill::Designed;
     // The layout grows by 15/12; the pictures keep their designed size.
     QTest::newRow("120 dpi: designed pictures, unstretched")
-        << 120 << QSize(375, 414) << 15 << 17 << QRect(12, 12, 350, 250) << Fill::Designed;
+        << 120 << 120 << QSize(375, 414) << 15 << 17 << 15 << QRect(12, 12, 350, 250)
+        << QRect(6, 6, 363, 263) << QRect(6, 275, 363, 100) << QRect(130, 380, 119, 31) << QPoint(20, 286) << Fill::Designed;
     QTest::newRow("144 dpi: twice-size form scaled to 3/4")
-        << 144 << QSize(450, 496) << 18 << 20 << QRect(16, 16, 420, 300) << Fill::DoubleScaled;
+        << 144 << 72 << QSize(450, 496) << 18 << 20 << 18 << QRect(16, 16, 420, 300)
+        << QRect(8, 8, 434, 314) << QRect(8, 330, 434, 120) << QRect(156, 456, 142, 38) << QPoint(24, 344) << Fill::DoubleScaled;
     // 175 %: Qt paints each window pixel as 2 device pixels, and the layout
     // grows by the window font's height over 12 in window pixels.  The 21
     // device pixels the designed rule gives the font are 10.5 window
@@ -195,20 +206,29 @@ void TestWindowDensity::windowOnScreen_data()
     // the window is 11/12 of the doubled design, 550 x 606, where the
     // designed rule alone (21/12) would make it 525 x 579.
     QTest::newRow("168 dpi: twice-size form scaled to 11/12, font 10.5 window pixels rounded up")
-        << 168 << QSize(550, 606) << 22 << 24 << QRect(20, 20, 512, 366) << Fill::DoubleScaled;
+        << 168 << 84 << QSize(550, 606) << 22 << 24 << 22 << QRect(20, 20, 512, 366)
+        << QRect(10, 10, 530, 384) << QRect(10, 404, 530, 146) << QRect(190, 558, 174, 46) << QPoint(30, 420) << Fill::DoubleScaled;
     QTest::newRow("192 dpi: twice-size form, pixel for pixel")
-        << 192 << QSize(600, 662) << 24 << 26 << QRect(20, 20, 560, 400) << Fill::DoubleSize;
+        << 192 << 96 << QSize(600, 662) << 24 << 26 << 24 << QRect(20, 20, 560, 400)
+        << QRect(10, 10, 580, 420) << QRect(10, 440, 580, 160) << QRect(208, 608, 190, 50) << QPoint(32, 458) << Fill::DoubleSize;
     QTest::newRow("288 dpi: twice-size form scaled to 3/2")
-        << 288 << QSize(900, 993) << 36 << 39 << QRect(30, 30, 840, 600) << Fill::DoubleScaled;
+        << 288 << 96 << QSize(900, 993) << 36 << 39 << 36 << QRect(30, 30, 840, 600)
+        << QRect(15, 15, 870, 630) << QRect(15, 660, 870, 240) << QRect(312, 912, 285, 75) << QPoint(48, 687) << Fill::DoubleScaled;
 }
 
 void TestWindowDensity::windowOnScreen()
 {
     QFETCH(int, dpi);
+    QFETCH(int, windowDpi);
     QFETCH(QSize, client);
     QFETCH(int, windowFont);
     QFETCH(int, labelFont);
+    QFETCH(int, drawnLabelFont);
     QFETCH(QRect, place);
+    QFETCH(QRect, panel);
+    QFETCH(QRect, frame);
+    QFETCH(QRect, button);
+    QFETCH(QPoint, text);
     QFETCH(Fill, fill);
 
     QTemporaryDir dir;
@@ -222,14 +242,22 @@ void TestWindowDensity::windowOnScreen()
     const QJsonObject report = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
     QVERIFY(!report.isEmpty());
 
+    QCOMPARE(report["windowDpi"].toInt(), windowDpi);
     QCOMPARE(QSize(report["client"]["w"].toInt(), report["client"]["h"].toInt()), client);
+    QVERIFY2(report["keptSize"].toBool(), "the window does not keep its size");
     QCOMPARE(report["windowFont"].toInt(), windowFont);
+    QCOMPARE(report["buttonFont"].toInt(), windowFont);
     QCOMPARE(report["labelFont"].toInt(), labelFont);
+    QCOMPARE(report["drawnLabelFont"].toInt(), drawnLabelFont);
     QCOMPARE(jsonRect(report["title"]), place);
     QCOMPARE(jsonRect(report["fortune"]), place);
-    // The fortune's text stays inside its frame.
-    const QRect frame = jsonRect(report["frame"]);
+    QCOMPARE(jsonRect(report["panel"]), panel);
+    QCOMPARE(jsonRect(report["frame"]), frame);
+    QCOMPARE(jsonRect(report["button"]), button);
+    // The fortune's text starts where it did before the draw, and stays
+    // inside its frame.
     const QRect label = jsonRect(report["label"]);
+    QCOMPARE(label.topLeft(), text);
     QVERIFY2(frame.adjusted(1, 1, -1, -1).contains(label),
              qPrintable(QStringLiteral("label %1,%2 %3x%4 leaves its frame %5,%6 %7x%8")
                             .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())
@@ -242,17 +270,16 @@ void TestWindowDensity::windowOnScreen()
     // Every line of the panel's edge and of the text's frame is one window
     // pixel wide, as a window at the designed size blown up would show it.
     const int linePixels = qRound(report["ratio"].toDouble());
-    const QRect panel = jsonRect(report["panel"]);
     for (const auto &[name, shot] : {std::pair{"before the draw", title}, std::pair{"after", fortune}}) {
         checkLines(shot, panel, 1, linePixels, QStringLiteral("panel ") + QLatin1String(name));
         checkLines(shot, frame, 2, linePixels, QStringLiteral("frame ") + QLatin1String(name));
         if (QTest::currentTestFailed())
             return;
     }
-    checkPlace(title, place, QStringLiteral("title"), fill, QColor(0, 255, 255));
+    checkPlace(title, place, QStringLiteral("title"), fill, aqua);
     if (QTest::currentTestFailed())
         return;
-    checkPlace(fortune, place, QStringLiteral("Image6"), fill, QColor(255, 255, 0));
+    checkPlace(fortune, place, QStringLiteral("Image6"), fill, yellow);
 }
 
 void TestWindowDensity::checkPlace(const QImage &shot, const QRect &place, const QString &name, Fill fill,
