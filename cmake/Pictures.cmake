@@ -101,7 +101,7 @@ function(poromea_write_asset_list dir)
         poromea_stored_file(file ${name} ${form})
         string(APPEND pictures_h "    {\"${name}\", \"${file}\", \"2x/${name}.png\", \"${form}\"},\n")
         list(APPEND pictures_json
-            "{\"name\": \"${name}\", \"file\": \"${file}\", \"doubleSize\": \"2x/${name}.png\", \"form\": \"${form}\"}")
+            "{\"name\": \"${name}\", \"file\": \"${file}\", \"doubleSize\": \"2x/${name}.png\", \"kind\": \"${form}\"}")
     endforeach()
     set(icons_h)
     set(icons_json)
@@ -126,7 +126,7 @@ struct AssetPicture
     const char *name;
     const char *file;
     const char *doubleSize;
-    const char *form;
+    const char *kind;
 };
 
 inline constexpr AssetPicture assetPictures[] = {

@@ -96,14 +96,14 @@ TImage::TImage(QWidget *parent)
 {
 }
 
-const QImage &TImage::decoded(Form &form)
+const QImage &TImage::decoded(Variant &variant)
 {
-    if (!form.decoded && !form.path.isEmpty()) {
-        form.image = ::loadPicture(form.path);
-        form.image.setDevicePixelRatio(1.0);
-        form.decoded = true;
+    if (!variant.decoded && !variant.path.isEmpty()) {
+        variant.image = ::loadPicture(variant.path);
+        variant.image.setDevicePixelRatio(1.0);
+        variant.decoded = true;
     }
-    return form.image;
+    return variant.image;
 }
 
 const QImage &TImage::picture() const
@@ -118,7 +118,7 @@ const QImage &TImage::doubleSizePicture() const
 
 void TImage::loadPicture(const QString &path, bool deferred)
 {
-    m_designed = Form{path, {}, false};
+    m_designed = Variant{path, {}, false};
     m_pixmap = QPixmap();
     if (!deferred)
         shownPicture();
@@ -126,7 +126,7 @@ void TImage::loadPicture(const QString &path, bool deferred)
 
 void TImage::setDoubleSizePicture(const QString &path)
 {
-    m_doubleSize = Form{path, {}, false};
+    m_doubleSize = Variant{path, {}, false};
     m_pixmap = QPixmap();
 }
 
@@ -159,23 +159,23 @@ void TImage::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     if (drawsDoubleSize()) {
-        // The control's place in device pixels; the form is scaled once,
+        // The control's place in device pixels; the variant is scaled once,
         // when the control first paints on this screen.
         const QSize place(qRound(width() * ratio), qRound(height() * ratio));
         if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != ratio || m_pixmap.size() != place) {
-            const QImage &form = doubleSizePicture();
-            if (form.isNull())
+            const QImage &variant = doubleSizePicture();
+            if (variant.isNull())
                 return;
-            m_pixmap = QPixmap::fromImage(form.size() == place
-                                              ? form
-                                              : form.scaled(place, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_pixmap = QPixmap::fromImage(variant.size() == place
+                                              ? variant
+                                              : variant.scaled(place, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             m_pixmap.setDevicePixelRatio(ratio);
         }
     } else if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != 1.0) {
-        const QImage &form = picture();
-        if (form.isNull())
+        const QImage &variant = picture();
+        if (variant.isNull())
             return;
-        m_pixmap = QPixmap::fromImage(form);
+        m_pixmap = QPixmap::fromImage(variant);
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_pixmap);
@@ -350,15 +350,15 @@ TButton::TButton(QWidget *parent)
     // button; as one it clicks on the key press and again on each repeat.
     setDefault(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QAbstractButton::clicked, this, &TButton::Click);
+    connect(this, &QAbstractButton::clicked, this, &TButton::reportActivation);
 }
 
-void TButton::Click()
+void TButton::reportActivation()
 {
     // Report a handler's error here, through the window, rather than let it
     // unwind through the toolkit's event code.
     try {
-        emit OnClick(this);
+        emit activated(this);
     } catch (const std::exception &) {
         if (!reportHandlerError(this, std::current_exception()))
             throw;

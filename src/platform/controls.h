@@ -48,9 +48,9 @@ private:
 // A picture drawn at its natural size from the control's top-left corner,
 // neither stretched nor centred; where the picture does not reach, nothing is
 // painted.  On a screen that paints each pixel as two or more device pixels,
-// the picture is drawn instead from its form at twice the size, filling the
+// the picture is drawn instead from its variant at twice the size, filling the
 // control: pixel for pixel where the control is exactly that large, smoothly
-// scaled otherwise.  Only the form the screen needs is ever decoded.  The
+// scaled otherwise.  Only the variant the screen needs is ever decoded.  The
 // control owns its pictures.
 class TImage : public QWidget
 {
@@ -61,17 +61,17 @@ public:
 
     // The picture as decoded, in its stored form.
     const QImage &picture() const;
-    // The form at twice the size, decoded; null if the control has none.
+    // The variant at twice the size, decoded; null if the control has none.
     const QImage &doubleSizePicture() const;
-    // The form this screen shows, decoded now if it is not yet: the form at
+    // The variant this screen shows, decoded now if it is not yet: the one at
     // twice the size where drawn from it, else the picture.  Throws
     // Exception.  Decoding it ahead lets a caller fail before it changes
     // anything else.
     const QImage &shownPicture() const;
-    // The built-in picture at a resource path: the form the screen needs is
+    // The built-in picture at a resource path: the variant the screen needs is
     // decoded now, or, when deferred, just before the control is first shown
     // (or asked for it).  A picture that cannot be read throws Exception,
-    // from here or from the show.  Name the form at twice the size first.
+    // from here or from the show.  Name the variant at twice the size first.
     void loadPicture(const QString &path, bool deferred = false);
     void setDoubleSizePicture(const QString &path);
 
@@ -85,18 +85,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct Form
+    struct Variant
     {
         QString path;
         QImage image;
         bool decoded = false;
     };
-    static const QImage &decoded(Form &form);
+    static const QImage &decoded(Variant &variant);
     bool drawsDoubleSize() const;
 
-    mutable Form m_designed;
-    mutable Form m_doubleSize;
-    // The picture in the screen's form, made when the control first paints:
+    mutable Variant m_designed;
+    mutable Variant m_doubleSize;
+    // The picture in the screen's variant, made when the control first paints:
     // of the twelve stacked pictures only two are ever shown.
     QPixmap m_pixmap;
 };
@@ -156,7 +156,7 @@ private:
     QPointer<QWidget> m_frame;
 };
 
-// A push button.  OnClick is raised for a click, for Enter (on the key press
+// A push button.  activated() is emitted for a click, for Enter (on the key press
 // and on each repeat while it is held) and for Space (on its release).  An
 // exception that escapes a click handler goes to the button's window
 // (reportHandlerError()), whose owner reports it, and goes no further.
@@ -171,8 +171,8 @@ public:
     void setCaption(const QString &caption) { setText(caption); }
 
 signals:
-    void OnClick(QObject *sender);
+    void activated(QObject *sender);
 
 private:
-    void Click();
+    void reportActivation();
 };

@@ -7,7 +7,7 @@
 
 // The screen's logical resolution in dots per inch (Xft.dpi on X11).  A
 // window reads it once, when it is created, and keeps it
-// (TForm::PixelsPerInch()).
+// (TForm::pixelsPerInch()).
 int screenPixelsPerInch();
 
 // The resolution a control's window was created for: its pixelsPerInch

@@ -21,12 +21,12 @@ class QShowEvent;
 // tells the frame's size in advance, else by the manager as it maps it.
 //
 // A derived window builds its controls at their designed positions, calls
-// scaleToScreen(), connects its handlers and raises DoCreate().
+// scaleToScreen(), connects its handlers and calls emitCreated().
 class TForm : public QWidget
 {
     Q_OBJECT
     // Read by controls that size text in points (windowPixelsPerInch()).
-    Q_PROPERTY(int pixelsPerInch READ PixelsPerInch CONSTANT)
+    Q_PROPERTY(int pixelsPerInch READ pixelsPerInch CONSTANT)
 
 public:
     explicit TForm(QWidget *owner = nullptr);
@@ -43,7 +43,7 @@ public:
     QString iconName() const { return m_iconName; }
 
     // The screen resolution the window was created for.
-    int PixelsPerInch() const { return m_pixelsPerInch; }
+    int pixelsPerInch() const { return m_pixelsPerInch; }
 
     void setVisible(bool visible) override;
 
@@ -53,7 +53,8 @@ public:
     bool reportHandlerError(std::exception_ptr error);
 
 signals:
-    void OnCreate(QObject *sender);
+    // The derived window has built its controls (emitCreated()).
+    void created(QObject *sender);
     // The window was closed, by its close box or by close().
     void closed();
     void handlerFailed(std::exception_ptr error);
@@ -63,7 +64,7 @@ protected:
     // pixels, scales the client area, every control's position and size, and
     // the controls' own fonts by measured / 12.  Pictures keep their size.
     void scaleToScreen();
-    void DoCreate() { emit OnCreate(this); }
+    void emitCreated() { emit created(this); }
 
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -94,7 +94,7 @@ TForm1::TForm1(QWidget *Owner)
         const AssetPicture &asset = assetOf(entry.name);
         const bool shownAtStart = entry.control == &TForm1::title;
         const bool deferred = !shownAtStart
-            && (qstrcmp(asset.form, "jpeg") == 0 || picture->devicePixelRatioF() > 1.0);
+            && (qstrcmp(asset.kind, "jpeg") == 0 || picture->devicePixelRatioF() > 1.0);
         picture->setDoubleSizePicture(QStringLiteral(":/assets/") + QLatin1String(asset.doubleSize));
         picture->loadPicture(QStringLiteral(":/assets/") + QLatin1String(asset.file), deferred);
         if (entry.hint)
@@ -120,9 +120,9 @@ TForm1::TForm1(QWidget *Owner)
     description.button = Button1;
     describeControls(description);
 
-    connect(Button1, &TButton::OnClick, this, &TForm1::Button1Click);
-    connect(this, &TForm::OnCreate, this, &TForm1::FormCreate);
-    DoCreate();
+    connect(Button1, &TButton::activated, this, &TForm1::Button1Click);
+    connect(this, &TForm::created, this, &TForm1::FormCreate);
+    emitCreated();
 }
 
 TForm1::~TForm1()
@@ -142,7 +142,7 @@ void TForm1::Button1Click(QObject *)
         close();
         return;
     }
-    // The fortune and its picture, in the form this screen shows, come
+    // The fortune and its picture, in the variant this screen shows, come
     // first: a picture that cannot be decoded fails the draw before anything
     // on the window has changed, so the window stays ready for another press.
     crtSrand(calendarSeconds());

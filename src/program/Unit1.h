@@ -48,8 +48,10 @@ public: // event handlers
 
 public:
     // Builds the window and its controls, gives each picture control its
-    // picture (a picture that cannot be read throws Exception and no window
-    // is made), scales the window to the screen, then raises FormCreate.
+    // picture, scales the window to the screen, then raises FormCreate.  The
+    // pictures shown at start are decoded here, and one that cannot be read
+    // throws Exception, so that no window is made; the JPEG and the variants
+    // at twice the size are decoded when first shown (or drawn).
     explicit TForm1(QWidget *Owner = nullptr);
     ~TForm1() override;
 

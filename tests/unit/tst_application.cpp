@@ -102,7 +102,7 @@ void TestApplication::errorsDuringTheLoop()
     if (!window)
         Application->CreateForm(window);
     TButton button(window);
-    connect(&button, &TButton::OnClick, &button, [fail](QObject *) { fail(); });
+    connect(&button, &TButton::activated, &button, [fail](QObject *) { fail(); });
     Thrower thrower;
     thrower.toThrow = fail;
 

@@ -283,9 +283,9 @@ void TestAssetForms::bitmapHeaders_data()
     // bytes; the 8-bit one has a 1024-byte colour table before them.
     for (const AssetPicture &asset : assetPictures) {
         const QString file = QString::fromLatin1(asset.file);
-        if (qstrcmp(asset.form, "bmp24") == 0)
+        if (qstrcmp(asset.kind, "bmp24") == 0)
             QTest::newRow(qPrintable(QStringLiteral("%1, 24-bit").arg(asset.name))) << file << 24 << 168054;
-        else if (qstrcmp(asset.form, "bmp8") == 0)
+        else if (qstrcmp(asset.kind, "bmp8") == 0)
             QTest::newRow(qPrintable(QStringLiteral("%1, 8-bit palettised").arg(asset.name))) << file << 8 << 57078;
     }
 }
@@ -545,7 +545,7 @@ void TestAssetForms::decodesToNaturalSize_data()
     QTest::addColumn<QSize>("size");
 
     for (const AssetPicture &asset : assetPictures) {
-        const bool jpeg = qstrcmp(asset.form, "jpeg") == 0;
+        const bool jpeg = qstrcmp(asset.kind, "jpeg") == 0;
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(asset.name).arg(jpeg ? "JPEG" : "bitmap")))
                 << QString::fromLatin1(asset.file) << (jpeg ? Decoder::Jpeg : Decoder::Bitmap) << QSize(280, 200);
         QTest::newRow(qPrintable(QStringLiteral("%1 at twice the size, PNG").arg(asset.name)))

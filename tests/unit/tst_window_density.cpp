@@ -64,7 +64,7 @@ int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
     report["ratio"] = ratio;
     report["windowFont"] = qRound(form.font().pixelSize() * ratio);
     report["labelFont"] = qRound(form.label->font().pixelSize() * ratio);
-    report["windowDpi"] = form.PixelsPerInch();
+    report["windowDpi"] = form.pixelsPerInch();
     report["keptSize"] = form.baseSize() == form.size();
     report["buttonFont"] = qRound(form.Button1->font().pixelSize() * ratio);
     report["button"] = rectJson(deviceRect(form.Button1, &form, ratio));
