@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "crtrandom.h"
 #include "drawclock.h"
+#include "fortunetable.h"
 #include "showntooltip.h"
 #include "outcomes.h"
 #include "texts.h"
@@ -181,18 +182,10 @@ void TestAccessibility::drawReadsAsPictureRankAndText_data()
     QTest::addColumn<QString>("rank");
     QTest::addColumn<int>("text");
 
-    QTest::newRow("1: Image1, 爆吉, T1") << 1 << "Image1" << "爆吉" << 1;
-    QTest::newRow("2: Image2, ラブ大吉, T2") << 2 << "Image2" << "ラブ大吉" << 2;
-    QTest::newRow("3: Image3, 爆吉, T3") << 3 << "Image3" << "爆吉" << 3;
-    QTest::newRow("4: Image4, 中吉, T4") << 4 << "Image4" << "中吉" << 4;
-    QTest::newRow("5: Image5, 吉, T5") << 5 << "Image5" << "吉" << 5;
-    QTest::newRow("6: Image6, 大吉, T6") << 6 << "Image6" << "大吉" << 6;
-    QTest::newRow("7: Image7, 寿吉, T7") << 7 << "Image7" << "寿吉" << 7;
-    QTest::newRow("8: bad luck 凶, T11") << 8 << "Image8" << "凶" << 11;
-    QTest::newRow("9: Image9, 吉, T8") << 9 << "Image9" << "吉" << 8;
-    QTest::newRow("10: Image10, 大吉, T9") << 10 << "Image10" << "大吉" << 9;
-    QTest::newRow("11: Image11, 超吉, T10") << 11 << "Image11" << "超吉" << 10;
-    QTest::newRow("12: bad luck 凶 again, T11") << 12 << "Image8" << "凶" << 11;
+    for (const ExpectedFortune &f : expectedFortunes)
+        QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3, T%4")
+                                     .arg(f.number).arg(QString::fromLatin1(f.picture), QString::fromUtf8(f.rank)).arg(f.text)))
+                << f.number << QString::fromLatin1(f.picture) << QString::fromUtf8(f.rank) << f.text;
 }
 
 void TestAccessibility::drawReadsAsPictureRankAndText()

@@ -24,7 +24,7 @@ def mean_difference(a, b):
 def resized(path, width, height):
     """A picture file smoothly resized by ImageMagick, apart from the program."""
     import subprocess
-    from xsession import _convert, parse_ppm
+    from poromea_testing.xsession import _convert, parse_ppm
     out = subprocess.run([_convert(), path + "[0]", "-resize", f"{width}x{height}!", "-depth", "8",
                           "ppm:-"], capture_output=True, check=True, timeout=60).stdout
     return parse_ppm(out)

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "crtrandom.h"
 #include "drawclock.h"
+#include "fortunetable.h"
 #include "texts.h"
 #include "windowtest.h"
 
@@ -74,18 +75,11 @@ void TestDraw::firstPressDraws_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("fontPixels"); // 13: the design font; 12: 9 points at 96 dpi
 
-    QTest::newRow("1: 爆吉") << 1 << "Image1" << QString::fromUtf8(T1) << 13;
-    QTest::newRow("2: ラブ大吉") << 2 << "Image2" << QString::fromUtf8(T2) << 13;
-    QTest::newRow("3: 爆吉") << 3 << "Image3" << QString::fromUtf8(T3) << 12;
-    QTest::newRow("4: 中吉") << 4 << "Image4" << QString::fromUtf8(T4) << 12;
-    QTest::newRow("5: 吉") << 5 << "Image5" << QString::fromUtf8(T5) << 12;
-    QTest::newRow("6: 大吉") << 6 << "Image6" << QString::fromUtf8(T6) << 12;
-    QTest::newRow("7: 寿吉") << 7 << "Image7" << QString::fromUtf8(T7) << 12;
-    QTest::newRow("8: 凶") << 8 << "Image8" << QString::fromUtf8(T11) << 13;
-    QTest::newRow("9: 吉") << 9 << "Image9" << QString::fromUtf8(T8) << 12;
-    QTest::newRow("10: 大吉") << 10 << "Image10" << QString::fromUtf8(T9) << 12;
-    QTest::newRow("11: 超吉") << 11 << "Image11" << QString::fromUtf8(T10) << 12;
-    QTest::newRow("12: 凶") << 12 << "Image8" << QString::fromUtf8(T11) << 13;
+    const char *const texts[] = {T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11};
+    for (const ExpectedFortune &f : expectedFortunes)
+        QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(f.number).arg(QString::fromUtf8(f.rank))))
+                << f.number << QString::fromLatin1(f.picture) << QString::fromUtf8(texts[f.text - 1])
+                << (f.ninePoint ? 12 : 13);
 }
 
 void TestDraw::firstPressDraws()
