@@ -135,13 +135,16 @@ class OrcaSession:
         return "ORCA: Starting registry" in self.log() and self.speech()
 
     def stop(self):
+        # Orca's own shutdown takes seconds and keeps nothing the test needs
+        # (its settings die with the session's HOME), so it is killed; the
+        # bus, and the AT-SPI bus it started, end on a plain request.
         # speech-dispatcher leaves the session when Orca lets it go; it is
         # ended here all the same, through the pid file in the runtime
         # directory, which is the session's own.
-        for proc in (self._orca, self._bus):
+        for proc, sig in ((self._orca, signal.SIGKILL), (self._bus, signal.SIGTERM)):
             if proc is not None and proc.poll() is None:
                 try:
-                    os.killpg(proc.pid, signal.SIGTERM)
+                    os.killpg(proc.pid, sig)
                 except ProcessLookupError:
                     pass
                 try:
