@@ -20,12 +20,9 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
-import time
 
 from xsession import E2EError, wait_for
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 ORCA = "/usr/bin/orca"
 
 # speech-dispatcher plays through ALSA's null device: with no sound device
@@ -49,7 +46,6 @@ namespace = {"__name__": "orca_launcher", "__file__": path}
 with open(path) as source:
     exec(compile(source.read(), path, "exec"), namespace)
 import builtins
-import orca.debug as debug
 real_open = builtins.open
 debug_file = sys.argv[sys.argv.index("--debug-file") + 1]
 def line_buffered_open(file, mode="r", *args, **kwargs):
@@ -63,7 +59,7 @@ sys.exit(namespace["main"]())
 """
 
 # One utterance in the debug file: "SPEECH OUTPUT: '<text>'" then the voice,
-# a dictionary.  A text of several lines continues on lines indented by the
+# a dictionary or a list of one.  A text of several lines continues on lines indented by the
 # timestamp's width.
 _SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\[?\{", re.S)
 _CONTINUATION = re.compile(r"\n {18}")
