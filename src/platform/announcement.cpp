@@ -4,15 +4,20 @@
 #include <QLabel>
 #include <QMetaObject>
 
-Announcement::Announcement(QWidget *window, const QString &rank, const QString &text)
+Announcement::Announcement(QWidget *window, const QString &message)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("announcement"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 0, 0);
-    setAccessibleName(rank);
-    setAccessibleDescription(text);
+    // Orca speaks a notification's name, then the text of the labels inside
+    // it; it shows only those labels in braille and keeps only them in its
+    // list of notifications.  So the message is one label, and the
+    // notification itself has no name, which Orca would speak twice.
+    auto *label = new QLabel(message, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(0, 0, 0, 0);
 }
 
 DrawAnnouncer::DrawAnnouncer(QWidget *window, QLabel *text, QWidget *button)
@@ -43,11 +48,11 @@ bool DrawAnnouncer::eventFilter(QObject *watched, QEvent *event)
 
 void DrawAnnouncer::announce()
 {
-    const QString text = m_text ? m_text->text() : QString();
+    const QString message = m_rank + QLatin1Char('\n') + (m_text ? m_text->text() : QString());
     if (m_button)
-        m_button->setAccessibleDescription(m_rank + QLatin1Char('\n') + text);
-    // Named before it shows: the reader asks for the name when it learns
-    // that the notification appeared.
-    m_announcement = new Announcement(m_window, m_rank, text);
+        m_button->setAccessibleDescription(message);
+    // Complete before it shows: the reader reads it when it learns that the
+    // notification appeared.
+    m_announcement = new Announcement(m_window, message);
     m_announcement->show();
 }

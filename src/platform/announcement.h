@@ -10,15 +10,15 @@ class QEvent;
 class QLabel;
 
 // A notification that screen readers present the moment it appears, as they
-// present a desktop notification: named by the luck rank, described by the
-// fortune's text.  It has no size, paints nothing, takes no focus and lets
-// the mouse through, so the window looks and behaves as without it.
+// present a desktop notification: a message in one label.  It has no size,
+// paints nothing, takes no focus and lets the mouse through, so the window
+// looks and behaves as without it.
 class Announcement : public QWidget
 {
     Q_OBJECT
 
 public:
-    Announcement(QWidget *window, const QString &rank, const QString &text);
+    Announcement(QWidget *window, const QString &message);
 };
 
 // Tells a screen reader the fortune as it is drawn, with no key pressed
@@ -32,7 +32,7 @@ public:
 // speak.  What Orca does present as it appears is a notification, so when a
 // fortune picture first comes into view the announcer, once the handler that
 // drew it has returned and the label shows the text, puts up an Announcement
-// of the rank and the text.  The rank and the text also become the button's
+// of the rank, then the text.  The same message becomes the button's
 // description, which Orca reads with the button (Where Am I, Say All, the
 // button regaining the focus).
 class DrawAnnouncer : public QObject

@@ -155,8 +155,19 @@ class ScreenReader(unittest.TestCase):
                 images = self.shown_images(window)
                 self.assertEqual([(i.name, i.description) for i in images], [(name, rank)])
 
-                labels = [lab for lab in find_all(window, pyatspi.ROLE_LABEL) if showing(lab)]
+                labels = [lab for lab in find_all(window, pyatspi.ROLE_LABEL) if showing(lab)
+                          and lab.parent.getRole() != pyatspi.ROLE_NOTIFICATION]
                 self.assertEqual([lab.name for lab in labels], [text])
+
+                # The notification that announced the draw: its one label
+                # holds the rank, then the text.
+                def announced():
+                    app.clearCache()
+                    return [n for n in find_all(self.window(app), pyatspi.ROLE_NOTIFICATION)
+                            if showing(n)]
+                notices = wait_for(announced, 15, 0.2, "the notification of the draw")
+                self.assertEqual([[lab.name for lab in find_all(n, pyatspi.ROLE_LABEL)]
+                                  for n in notices], [[f"{rank}\n{text}"]])
                 program.kill()
 
 

@@ -3,13 +3,13 @@ Debian's screen reader Orca, at its default settings, reading what Orca
 speaks from its debug log.
 
 Each fortune is drawn in a session of its own (display, session bus, AT-SPI
-bus, Orca), with the clock frozen at a second that draws it, by Enter on the
-focused button, as a keyboard user draws.  Right after that press, with no
-other key, Orca must speak the luck rank and then the first line of the
-advice.  Say All then reads the focused object, still the button, with
-the rank; flat review, line by line up from the button, reaches the picture,
-whose name carries the rank; and the next Enter closes the program with
-status 0.
+bus, Orca), with the clock frozen at a second that draws it, by Enter (one
+by Space) on the focused button, as a keyboard user draws.  Right after that
+press, with no other key, Orca must speak the luck rank and then the first
+line of the advice.  Say All then reads the focused object, still the
+button, with the rank; flat review, line by line up from the button, reaches
+the picture, whose name carries the rank; and the next Enter closes the
+program with status 0.
 """
 
 import re
@@ -24,18 +24,18 @@ from poromea_testing.orcasession import OrcaSession
 RANKS = ("ラブ大吉", "爆吉", "大吉", "中吉", "寿吉", "超吉", "吉", "凶")
 _RANK = re.compile("|".join(RANKS))
 
-# fortune: (rank, the advice's first line without its indent, the picture's
-# name as flat review reads it)
+# fortune: (the key that draws it, rank, the advice's first line without its
+# indent, the picture's name as flat review reads it)
 FORTUNES = {
     "1: 爆吉, a cat": (
-        1, "爆吉", "買ったばかりのポーチにネコキックされても怒ら",
+        1, "Return", "爆吉", "買ったばかりのポーチにネコキックされても怒ら",
         "爆吉、まこちゃん♀(アメリカンショートヘアー)"),
     "5: 吉, the 父ちゃん that is not 大吉": (
-        5, "吉", "どっかり、だら～、な猫を見ると、", "吉、父ちゃん"),
+        5, "Return", "吉", "どっかり、だら～、な猫を見ると、", "吉、父ちゃん"),
     "8: 凶, the picture without a cat's name": (
-        8, "凶", "今日の猫、キョロキョロそわそわ。", "凶"),
-    "12: 凶 again, by another number": (
-        12, "凶", "今日の猫、キョロキョロそわそわ。", "凶"),
+        8, "Return", "凶", "今日の猫、キョロキョロそわそわ。", "凶"),
+    "12: 凶 again, by another number, drawn by Space": (
+        12, "space", "凶", "今日の猫、キョロキョロそわそわ。", "凶"),
 }
 
 
@@ -44,17 +44,17 @@ class OrcaHearsTheDraw(SessionTest):
     sessions_per_case = True
 
     def test_draw_is_spoken_then_found_again(self):
-        for label, (fortune, rank, advice, picture) in FORTUNES.items():
+        for label, (fortune, key, rank, advice, picture) in FORTUNES.items():
             with self.subTest(label):
                 self.open_session(f"fortune{fortune}")
                 with OrcaSession(self.x) as orca:
                     try:
-                        self.hear_the_draw(orca, fortune, rank, advice, picture)
+                        self.hear_the_draw(orca, fortune, key, rank, advice, picture)
                     except BaseException:
                         print(f"Orca's log: {orca.save_log('failure')}", flush=True)
                         raise
 
-    def hear_the_draw(self, orca, fortune, rank, advice, picture):
+    def hear_the_draw(self, orca, fortune, key, rank, advice, picture):
         started = time.monotonic()
         program = self.start(env=orca.program_env(), faketime=seed_for_fortune(fortune))
         # Orca presents the window, then the focused button.
@@ -63,16 +63,16 @@ class OrcaHearsTheDraw(SessionTest):
         at_start = [t for _, t in orca.speech()]
 
         since = orca.mark()
-        self.x.key("Return")
+        self.x.key(key)
         orca.wait_for_speech(lambda t: advice in t, since=since,
-                             what=f"the advice's first line {advice!r} after Enter")
+                             what=f"the advice's first line {advice!r} after {key}")
         drawn = orca.speech(since)
         spoken = "\n".join(t for _, t in drawn)
         before_advice = spoken[:spoken.index(advice)]
         ranks = _RANK.findall(before_advice)
         self.assertTrue(ranks, f"no rank spoken before the advice; Orca said {spoken!r}")
         self.assertEqual(ranks[0], rank, f"Orca said {spoken!r}")
-        print(f"\nfortune {fortune}: at start {at_start!r}; after Enter "
+        print(f"\nfortune {fortune}: at start {at_start!r}; after {key} "
               f"{[t for _, t in drawn]!r}", flush=True)
 
         # Say All reads the focused object: still the button, now 閉じる, with

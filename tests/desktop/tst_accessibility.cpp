@@ -32,7 +32,7 @@ private slots:
     void pictures();
     void drawReadsAsPictureRankAndText_data();
     void drawReadsAsPictureRankAndText();
-    void onlyTheEmptyLabelIsUnnamed();
+    void onlyTheEmptyLabelAndTheNotificationAreUnnamed();
     void drawIsAnnouncedByANotification_data();
     void drawIsAnnouncedByANotification();
     void labelOffersTheTextShown_data();
@@ -217,7 +217,7 @@ void TestAccessibility::drawReadsAsPictureRankAndText()
     QCOMPARE(accessibleOf(form->Button1)->text(QAccessible::Name), QStringLiteral("閉じる"));
 }
 
-void TestAccessibility::onlyTheEmptyLabelIsUnnamed()
+void TestAccessibility::onlyTheEmptyLabelAndTheNotificationAreUnnamed()
 {
     auto unnamed = [this] {
         QList<QAccessibleInterface *> all;
@@ -232,6 +232,9 @@ void TestAccessibility::onlyTheEmptyLabelIsUnnamed()
     QCOMPARE(unnamed(), QStringList{QStringLiteral("TLabel")});
     drawFortune(3);
     QCOMPARE(unnamed(), QStringList{});
+    // The notification that follows speaks through the label inside it.
+    QTRY_COMPARE(notifications().size(), 1);
+    QCOMPARE(unnamed(), QStringList{QStringLiteral("Announcement")});
 }
 
 QList<QAccessibleInterface *> TestAccessibility::notifications() const
@@ -270,16 +273,21 @@ void TestAccessibility::drawIsAnnouncedByANotification()
     drawFortune(number);
     const QImage drawn = form->grab().toImage();
 
-    // Screen readers present a notification as it appears: named by the
-    // rank, described by the text shown.
+    // Screen readers present a notification as it appears, with the text of
+    // the labels in it: here one, the rank, then the text shown.
     QTRY_COMPARE(notifications().size(), 1);
     QAccessibleInterface *notice = notifications().constFirst();
-    const QString shownText = QString::fromUtf8(fortuneText(text));
+    const QString message = rank + "\n" + QString::fromUtf8(fortuneText(text));
     QVERIFY(!notice->state().invisible);
-    QCOMPARE(notice->text(QAccessible::Name), rank);
-    QCOMPARE(notice->text(QAccessible::Description), shownText);
-    // The focused button, read again, carries the fortune too.
-    QCOMPARE(accessibleOf(form->Button1)->text(QAccessible::Description), rank + "\n" + shownText);
+    QCOMPARE(notice->text(QAccessible::Name), QString());
+    QCOMPARE(notice->childCount(), 1);
+    QAccessibleInterface *label = notice->child(0);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QVERIFY(!label->state().invisible);
+    QCOMPARE(label->text(QAccessible::Name), message);
+    QVERIFY(label->relations().isEmpty());
+    // The focused button, read again, carries the same message.
+    QCOMPARE(accessibleOf(form->Button1)->text(QAccessible::Description), message);
 
     // The window looks as it did, and the focus stays on the button, which a
     // Tab does not move.

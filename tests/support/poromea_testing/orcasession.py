@@ -20,8 +20,6 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
-import time
 
 from poromea_testing.xsession import E2EError, stop_process_group, wait_for
 
@@ -48,7 +46,6 @@ namespace = {"__name__": "orca_launcher", "__file__": path}
 with open(path) as source:
     exec(compile(source.read(), path, "exec"), namespace)
 import builtins
-import orca.debug as debug
 real_open = builtins.open
 debug_file = sys.argv[sys.argv.index("--debug-file") + 1]
 def line_buffered_open(file, mode="r", *args, **kwargs):
@@ -62,7 +59,7 @@ sys.exit(namespace["main"]())
 """
 
 # One utterance in the debug file: "SPEECH OUTPUT: '<text>'" then the voice,
-# a dictionary.  A text of several lines continues on lines indented by the
+# a dictionary or a list of one.  A text of several lines continues on lines indented by the
 # timestamp's width.
 _SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\[?\{", re.S)
 _CONTINUATION = re.compile(r"\n {18}")
@@ -134,12 +131,15 @@ class OrcaSession:
         return "ORCA: Starting registry" in self.log() and self.speech()
 
     def stop(self):
+        # Orca's own shutdown takes seconds and keeps nothing the test needs
+        # (its settings die with the session's HOME), so it is killed; the
+        # bus, and the AT-SPI bus it started, end on a plain request.
         # speech-dispatcher leaves the session when Orca lets it go; it is
         # ended here all the same, through the pid file in the runtime
         # directory, which is the session's own.
-        for proc in (self._orca, self._bus):
+        for proc, grace in ((self._orca, 0), (self._bus, 10)):
             if proc is not None:
-                stop_process_group(proc)
+                stop_process_group(proc, grace)
         self._orca = self._bus = None
         self._stop_speech_dispatcher()
 
