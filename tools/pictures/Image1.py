@@ -1,0 +1,371 @@
+#!/usr/bin/python3
+"""Picture 1: a silver classic tabby curled up asleep on a wooden floor in
+front of a dark red door, its chin on a pink fluffy toy with a loop of string.
+Late sun from a window off to the left.
+
+    tools/pictures/Image1.py [--preview] [OUT.svg]
+
+Writes assets/src/Image1.svg (the render under the lettering 爆吉).
+"""
+import sys
+import os
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from catrender import (Cat, Cone, Ellipsoid, Scene, fbm, mix, norm, rgb,  # noqa: E402
+                       smoothstep, tonemap, write_svg, vnoise)
+
+PREVIEW = '--preview' in sys.argv
+args = [a for a in sys.argv[1:] if not a.startswith('--')]
+OUT = args[0] if args else os.path.join(os.path.dirname(__file__), '../../assets/src/Image1.svg')
+W, H = (280, 200) if PREVIEW else (560, 400)
+
+# ------------------------------------------------------------ the cat
+# The cat lies curled on its right side, its back to the door: the spine is a
+# C in the floor plane opening towards the camera, shoulders at the left,
+# hips at the right; the head lies at the left end, face turned to the camera
+# and chin on the toy; the left hind leg folds forward at the right end; the
+# tail wraps round the front from the hips towards the chin.
+
+cat = Cat('tabby')
+cat.fur = 2.6 if not PREVIEW else 1.3
+cat.fuzz = 0.5
+
+# spine, from the withers round the back to the root of the tail
+spine = np.array([
+    [-9.5, 11.0, 1.5],    # withers
+    [-7.5, 11.8, -5.0],   # ribs
+    [-1.0, 12.2, -8.5],   # mid back
+    [6.0, 11.5, -7.5],    # loin
+    [10.5, 10.0, -2.5],   # pelvis
+    [12.5, 7.0, 3.0],     # root of the tail
+])
+cat.spine = spine
+
+# torso: rib cage, belly and pelvis, each along the spine
+cat.add(Ellipsoid([-6.0, 9.0, -1.5], [7.8, 8.6, 9.0], forward=[0.3, -0.05, -1], up=[0.25, 1, 0], part='chest'), 4)
+cat.add(Ellipsoid([0.0, 9.0, -3.5], [7.6, 8.8, 8.6], forward=[1, 0, -0.2], part='belly'), 6)
+cat.add(Ellipsoid([6.5, 8.6, -2.5], [7.0, 8.2, 7.8], forward=[0.8, -0.1, 0.7], part='loin'), 6)
+# the breastbone and the lower chest, resting on the floor under the neck
+cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='chest'), 4)
+# the left (upper) thigh, knee forward, haunch round
+cat.add(Ellipsoid([8.8, 9.6, 2.5], [5.8, 6.6, 7.4], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
+# lower leg from knee to hock, lying forward on the floor, then the hind paw
+knee = np.array([5.0, 5.6, 6.5])
+hock = np.array([12.5, 2.6, 8.8])
+cat.add(Cone(knee, hock, 2.6, 1.7, part='shin'), 2.0)
+hpaw = np.array([7.0, 1.9, 11.2])
+cat.add(Cone(hock, hpaw, 1.7, 1.9, part='hindfoot', squash=0.7), 1.2)
+# neck from the withers to the skull
+head_c = np.array([-10.5, 8.6, 9.0])
+cat.add(Cone([-7.5, 10.0, 0.5], head_c + [1.2, 0.2, -2.2], 5.8, 4.2, part='neck'), 3.5)
+# forelegs: the upper (left) one lies forward from the shoulder, elbow, forearm
+# along the floor to the paw beside the chin; the lower one tucked, paw showing
+shoulder = np.array([-5.0, 8.0, 3.0])
+elbow = np.array([-3.0, 3.0, 7.0])
+wrist = np.array([2.5, 2.0, 10.5])
+cat.add(Cone(shoulder, elbow, 3.6, 2.4, part='upperarm'), 2.5)
+cat.add(Cone(elbow, wrist, 2.3, 1.7, part='forearm'), 1.2)
+cat.add(Cone(wrist, wrist + [2.4, -0.2, 1.2], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
+elbow2 = np.array([-9.5, 3.0, 4.0])
+wrist2 = np.array([-15.5, 1.9, 7.0])
+cat.add(Cone([-8.0, 6.5, 1.0], elbow2, 3.0, 2.2, part='upperarm'), 2.0)
+cat.add(Cone(elbow2, wrist2, 2.1, 1.6, part='forearm'), 1.0)
+cat.add(Cone(wrist2, wrist2 + [-2.2, -0.2, 1.2], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+# tail: from the root round the front, tapering, tip by the forepaw
+tail = np.array([
+    [12.5, 6.5, 3.0], [15.0, 3.0, 8.5], [12.5, 1.8, 14.5], [5.0, 1.6, 17.0],
+    [-1.0, 1.6, 17.0], [-5.5, 1.7, 15.5], [-7.5, 1.9, 13.0]])
+trad = [2.2, 2.0, 1.9, 1.8, 1.7, 1.55, 1.3]
+cat.tail = tail
+for i in range(len(tail) - 1):
+    cat.add(Cone(tail[i], tail[i + 1], trad[i], trad[i + 1], part='tail'), 0.6 if i else 1.0)
+
+# the head: skull, cheeks, muzzle, chin, ears.  Face towards the camera,
+# tipped down and a little to the right, chin on the toy.
+hf = norm([0.3, -0.35, 1.0])          # where the face looks
+hu = norm(np.cross(hf, np.cross([-0.25, 1.0, 0.0], hf)))
+hr = norm(np.cross(hu, hf))            # the cat's left, seen on screen right
+cat.head = (head_c, hr, hu, hf)
+cat.add(Ellipsoid(head_c, [5.2, 4.6, 4.7], forward=hf, up=hu, part='skull'), 2.0)
+cat.add(Ellipsoid(head_c + hf * 1.6 - hu * 1.3, [5.5, 3.5, 3.7], forward=hf, up=hu, part='cheeks'), 1.6)
+muz = head_c + hf * 4.0 - hu * 2.0
+cat.add(Ellipsoid(muz, [2.4, 1.6, 1.8], forward=hf, up=hu, part='muzzle'), 1.2)
+cat.add(Ellipsoid(muz - hu * 1.2 - hf * 0.5, [1.6, 1.0, 1.4], forward=hf, up=hu, part='chin'), 0.8)
+for side in (-1, 1):
+    base = head_c + hu * 3.5 + hr * side * 2.8 - hf * 0.7
+    tip = base + hu * 4.6 + hr * side * 1.5 - hf * 0.4
+    cat.add(Cone(base, tip, 2.4, 0.35, part='ear', squash=0.42, up=hf), 1.0)
+
+
+def spine_coords(p, curve):
+    """Arc length along a polyline, the distance from it and the nearest point."""
+    best = np.full(len(p), 1e9)
+    s_best = np.zeros(len(p))
+    near = np.zeros_like(p)
+    s0 = 0.0
+    for a, b in zip(curve[:-1], curve[1:]):
+        ab = b - a
+        L = np.linalg.norm(ab)
+        t = np.clip((p - a) @ ab / (L * L), 0, 1)
+        q = a + t[:, None] * ab
+        d = np.linalg.norm(p - q, axis=1)
+        m = d < best
+        best = np.where(m, d, best)
+        s_best = np.where(m, s0 + t * L, s_best)
+        near[m] = q[m]
+        s0 += L
+    return s_best, best, near
+
+
+SILVER = rgb('#a4a49e')
+PALE = rgb('#eeede6')
+BLACK = rgb('#1b1a19')
+PINK = rgb('#e8a3a0')
+NOSE = rgb('#c97a78')
+
+
+def coat(p, part, c, n):
+    names = np.array([s.part for s, _ in c.shapes])[part]
+    warp = (fbm(p * 0.25, 3) - 0.5) * 3.0
+    grain = fbm(p * np.array([1.6, 1.6, 1.6]), 3)
+    base = mix(SILVER * 0.92, SILVER * 1.08, grain)
+    dark = np.zeros(len(p))
+    # back and flank: three lines along the spine, the blotch round the flank
+    s, dist, near = spine_coords(p, c.spine)
+    up = (p - near)
+    upn = up / np.linalg.norm(up, axis=1, keepdims=True).clip(1e-6)
+    # how far round from the top of the back (0) to the floor side (1)
+    round_ = np.arccos(np.clip(upn[:, 1], -1, 1)) / np.pi
+    body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck'])
+    lateral = (p - near) @ np.array([0, 0, 1.0])
+    # dorsal stripes: on top of the back, three dark lines with silver between
+    dorsal = np.abs(np.sin((round_ + warp * 0.03) * np.pi * 9)) < 0.7
+    dark = np.where(body & (round_ < 0.3) & dorsal, 1.0, dark)
+    # flank blotch of the classic tabby: a broad dark oyster ringed by silver
+    fc = np.array([0.5, 18.0, -3.0])
+    warp2 = (fbm(p * 0.45 + 5.0, 3) - 0.5) * 5.0
+    rr = np.linalg.norm((p - fc) * [1.0, 1.3, 1.25], axis=1) + warp * 2.2 + warp2
+    ring = np.sin(rr * 0.72)
+    flank = body & (round_ >= 0.2) & (round_ < 0.66)
+    dark = np.where(flank, np.maximum(dark, smoothstep(-0.45, 0.15, ring) * (rr > 4.5)), dark)
+    dark = np.where(flank & (rr < 3.8), 1.0, dark)
+    # the broken bars running down the sides towards the belly
+    side = body & (round_ >= 0.55) & (round_ < 0.8)
+    bars = np.sin(s * 0.9 + warp2 * 0.6)
+    dark = np.where(side, np.maximum(dark, smoothstep(0.1, 0.5, bars)), dark)
+    # the thigh: bands round the haunch
+    th = names == 'thigh'
+    tr = np.linalg.norm((p - [9.5, 14.5, 3.5]) * [1.0, 0.8, 1.0], axis=1) + warp * 1.2
+    tb = np.sin(tr * 0.95)
+    dark = np.where(th, np.where(tr < 2.2, 1.0, smoothstep(-0.1, 0.4, tb) * (tr > 3.2)), dark)
+    # legs and tail: bars across the limb
+    for nm, freq, thr in (('shin', 1.3, 0.35), ('upperarm', 1.2, 0.45), ('forearm', 1.5, 0.4), ('tail', 1.25, 0.15)):
+        m = names == nm
+        if m.any():
+            if nm == 'tail':
+                ss, _, _ = spine_coords(p[m], c.tail)
+            else:
+                ss = p[m] @ np.array([0.7, 0.3, 0.6])
+            bar = np.sin(ss * freq + warp[m] * 0.8) > thr
+            dark[np.nonzero(m)[0][bar]] = 1.0
+    # the tail's dark tip
+    tm = names == 'tail'
+    if tm.any():
+        ss, _, _ = spine_coords(p[tm], c.tail)
+        dark[np.nonzero(tm)[0][ss > 36]] = 1.0
+    # the head: forehead lines and the cheek line
+    hc, hr, hu, hf = c.head
+    q = p - hc
+    x, y, z = q @ hr, q @ hu, q @ hf
+    head = np.isin(names, ['skull', 'cheeks', 'ear'])
+    # the forehead's M and the lines running back over the crown
+    fx = x + 0.25 * np.sin(y * 1.5)
+    forehead = head & (y > 1.4) & (np.abs(fx) < 2.6) & (np.abs(np.sin(fx * 2.3 + warp * 0.15)) > 0.7) & (z > -2.5)
+    dark = np.where(forehead & (names != 'ear'), 1.0, dark)
+    cheekline = head & (np.abs(y + 0.4 + 0.25 * np.abs(x)) < 0.35) & (np.abs(x) > 2.6)
+    dark = np.where(cheekline, 1.0, dark)
+    # pale: muzzle, chin, chest under the chin, inner ear, paws, belly underneath
+    pale = np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot']).astype(float)
+    pale = np.maximum(pale, ((names == 'cheeks') & (y < -1.6)).astype(float))
+    pale = np.maximum(pale, (np.isin(names, ['neck', 'chest']) & (round_ > 0.62)).astype(float))
+    pale = np.maximum(pale, (body & (round_ > 0.8)).astype(float) * 0.7)
+    dark = dark * (1 - pale)
+    # broken, furry edges to the markings
+    soft = smoothstep(0.3, 0.7, fbm(p * 2.4, 2))
+    dark = dark * (0.8 + 0.2 * soft)
+    col = mix(base, BLACK, dark * 0.9)
+    col = mix(col, PALE, pale * 0.85)
+    # inner ear: pink with pale hairs, on the side facing forward
+    ear = names == 'ear'
+    ey = (p - c.head[0]) @ c.head[2]
+    inner = ear & (n @ hf > 0.35) & (np.abs(x) > 2.2) & (np.abs(x) < 4.6 - (ey - 3.5) * 0.35)
+    col[inner] = mix(PINK * 0.8, PALE, 0.35 + 0.3 * grain[inner])
+    # ear backs darker
+    col[ear & ~inner] = col[ear & ~inner] * 0.75
+    # face: closed eyes (dark lids, a crease), nose leather, mouth line
+    face = np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin'])
+    for side in (-1, 1):
+        ex = side * 2.1
+        u = x - ex
+        lid = face & (z > 2.2) & (np.abs(u) < 1.45) & (np.abs(y - 0.35 + 0.22 * u * u * 0.25 - 0.0) < 0.28)
+        col[lid] = BLACK * 0.6
+        # the pale rim round the eye
+        rim = face & (z > 2.0) & (np.abs(u) < 1.9) & (np.abs(y - 0.45) < 0.9) & ~lid
+        col[rim] = mix(col[rim], PALE, 0.45)
+    nose = face & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
+    col[nose] = NOSE
+    mouth = face & (z > 0) & (((np.abs(x) < 0.12) & (y < -1.6) & (y > -2.3)) |
+                               ((np.abs(y + 2.3 + 0.15 * x * x) < 0.14) & (np.abs(x) < 1.2)))
+    col[mouth] = BLACK * 0.5
+    return col
+
+
+cat.coat = coat
+
+# ------------------------------------------------------------ the toy
+toy = Cat('toy')
+toy.fur = 2.2 if not PREVIEW else 1.1
+toy.fuzz = 1.1
+toy.sheen = 0.1
+toy_c = np.array([-16.0, 3.3, 10.5])
+toy.add(Ellipsoid(toy_c, [4.3, 3.3, 4.0], part='toy'), 1)
+TOYPINK = rgb('#f08fb6')
+
+
+def toy_coat(p, part, c, n):
+    g = fbm(p * 1.8, 3)
+    return mix(TOYPINK * 0.8, TOYPINK * 1.15, g)
+
+
+toy.coat = toy_coat
+toy.flow = lambda p, part: norm(p - toy_c)
+
+# ------------------------------------------------------------ scene
+sc = Scene(W, H)
+sc.cats = [cat, toy]
+sc.sun_dir = norm([-0.85, 0.55, 0.2])
+sc.sun = np.array([1.0, 0.82, 0.6]) * 2.1
+sc.sky = np.array([0.62, 0.58, 0.56]) * 0.5
+sc.camera([6.0, 36.0, 78.0], [5.0, 5.5, 0.0], 44)
+sc.focus = 80.0
+sc.aperture = 0.07 * W / 280
+sc.max_blur = 6.0 * W / 280
+sc.shadow_soft = 7.0
+
+WALL_Z = -34.0
+WOOD = rgb('#9a6a3e')
+
+
+def floor(p):
+    x, z = p[:, 0], p[:, 2]
+    plank = np.floor((z + 3.0) / 11.0)
+    tone = 0.8 + 0.35 * vnoise(np.stack([plank * 3.1, plank * 1.7, plank * 0.3], 1))
+    grain = fbm(np.stack([x * 0.06, z * 1.1, plank * 5.0], 1), 4)
+    col = WOOD * tone[:, None] * (0.75 + 0.5 * grain)[:, None]
+    # the joints between boards, and board ends
+    fz = ((z + 3.0) / 11.0) % 1.0
+    joint = smoothstep(0.0, 0.03, fz) * smoothstep(1.0, 0.97, fz)
+    end = np.abs(((x + plank * 37.0) / 70.0) % 1.0 - 0.5) < 0.003
+    col = col * (0.35 + 0.65 * joint)[:, None]
+    col[end] *= 0.4
+    # a soft sheen of the window on the varnish, left of the cat
+    sheen = np.exp(-((x + 40) ** 2 / 900 + (z + 10) ** 2 / 500)) * 0.25
+    return col + sheen[:, None] * np.array([1.0, 0.85, 0.7])
+
+
+def backdrop(dirs, o):
+    with np.errstate(divide='ignore', invalid='ignore'):
+        t = (WALL_Z - o[2]) / dirs[:, 2]
+    t = np.where(t > 0, t, 1e4)
+    p = o + dirs * t[:, None]
+    x, y = p[:, 0], p[:, 1]
+    # the door: two tall panels in a frame, dark red paint
+    red = rgb('#6e1416')
+    col = np.broadcast_to(red, p.shape).copy()
+    door = (x > -44) & (x < 30)
+    col[~door] = rgb('#c9b79b')
+    px = (x + 44) / 74
+    inpanel = door & (((px > 0.1) & (px < 0.45)) | ((px > 0.55) & (px < 0.9))) & (y > 10) & (y < 90)
+    col[inpanel] *= 0.72
+    edge = door & (np.abs(px - 0.1) < 0.01) | (np.abs(px - 0.45) < 0.01) | (np.abs(px - 0.55) < 0.01)
+    col[edge & door & (y > 10)] *= 1.35
+    col[door & (np.abs(y - 10) < 0.8)] *= 1.4
+    grain = fbm(np.stack([x * 0.02, y * 0.5, x * 0.0 + 2], 1), 3)
+    col *= (0.85 + 0.3 * grain)[:, None]
+    # the brass knob
+    knob = (x - 24) ** 2 + (y - 38) ** 2 < 6.0
+    col[knob] = rgb('#c09a48') * (1.0 + 0.6 * np.clip(-(x[knob] - 24) / 2.5, 0, 1))[:, None]
+    # light: warm from the left, falling off to the right and down
+    lightv = 0.55 + 0.35 * smoothstep(40, -60, x)
+    col = col * lightv[:, None] * 1.1
+    # skirting: in shadow
+    col[y < 4] *= 0.55
+    return col, t
+
+
+sc.ground_col = floor
+sc.backdrop = backdrop
+
+img = sc.render(fur=True)
+
+# the string loop from the toy across the floor, drawn over the render
+def draw_string(img):
+    hh, ww, _ = img.shape
+    tt = np.linspace(0, 1, 800)
+    # a loop on the floor in front of the toy (world), projected
+    cx, cz = -20.0, 17.0
+    ang = tt * np.pi * 2.2 - 0.3
+    pts = np.stack([cx + 5.5 * np.cos(ang) + tt * 3, np.full_like(tt, 0.15), cz + 3.2 * np.sin(ang) - tt * 4.5], 1)
+    pts = np.concatenate([np.array([[-17.0, 1.0, 13.5], [-18.5, 0.3, 15.0]]), pts])
+    sx, sy = sc.project(pts)
+    lw = 0.22 * ww / 280
+    yy, xx = np.mgrid[0:hh, 0:ww]
+    d = np.full((hh, ww), 1e9)
+    for i in range(len(sx) - 1):
+        ax, ay, bx, by = sx[i], sy[i], sx[i + 1], sy[i + 1]
+        x0, x1 = int(min(ax, bx)) - 3, int(max(ax, bx)) + 4
+        y0, y1 = int(min(ay, by)) - 3, int(max(ay, by)) + 4
+        if x1 < 0 or y1 < 0 or x0 >= ww or y0 >= hh:
+            continue
+        x0, y0 = max(x0, 0), max(y0, 0)
+        X = xx[y0:y1, x0:x1]
+        Y = yy[y0:y1, x0:x1]
+        vx, vy = bx - ax, by - ay
+        L2 = vx * vx + vy * vy + 1e-9
+        t_ = np.clip(((X - ax) * vx + (Y - ay) * vy) / L2, 0, 1)
+        dd = np.hypot(X - ax - t_ * vx, Y - ay - t_ * vy)
+        d[y0:y1, x0:x1] = np.minimum(d[y0:y1, x0:x1], dd)
+    cover = np.clip(lw + 0.5 - d, 0, 1)
+    shadow = np.clip(lw + 1.0 - np.roll(np.roll(d, -1, 0), 2, 1), 0, 1) * 0.3
+    behind = sc.catmask > 0
+    img = img * (1 - (shadow * ~behind)[..., None])
+    string = np.array([0.75, 0.72, 0.66])
+    a = (cover * ~behind)[..., None]
+    return img * (1 - a) + string * a
+
+
+img = draw_string(img)
+out = tonemap(img, exposure=1.05, grain=0.012)
+
+LETTERING = '''<defs>
+  <filter id="lshadow" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="1.6"/></filter>
+</defs>
+<g id="luck" font-family="MotoyaLMaru" font-size="58" text-anchor="middle" stroke-linejoin="round">
+  <g fill="#1a0303" stroke="#1a0303" stroke-width="6" opacity="0.75" filter="url(#lshadow)" transform="translate(1.5,2)">
+    <text x="238" y="121">爆</text><text x="238" y="180">吉</text>
+  </g>
+  <g fill="#c41515" stroke="#c41515" stroke-width="5">
+    <text x="238" y="121">爆</text><text x="238" y="180">吉</text>
+  </g>
+  <g id="luck-fill" class="rank" fill="#fff4b0" stroke="#fff4b0" stroke-width="0.8">
+    <text x="238" y="121">爆</text><text x="238" y="180">吉</text>
+  </g>
+</g>
+'''
+
+write_svg(OUT, out, LETTERING,
+          'Picture 1: rendered by tools/pictures/Image1.py (a silver tabby asleep on a wooden floor before a '
+          'dark red door, chin on a pink toy); regenerate the picture with that script, not by hand.')
+print('wrote', OUT)
