@@ -253,6 +253,7 @@ class Scene:
         self.exposure = 1.0
         self.shadow_soft = 10.0
         self.ground_ao = 1.0
+        self.ground_normal = None  # function(points) -> normals, for a ground that is not flat (a sheet's folds)
 
     def camera(self, pos, target, fov_deg, up=(0, 1, 0)):
         self.cam = np.array(pos, float)
@@ -277,14 +278,16 @@ class Scene:
         sy = q[:, 1] / q[:, 2] / (tan * self.h / self.w)
         return (sx + 1) / 2 * self.w - 0.5, (1 - sy) / 2 * self.h - 0.5
 
-    def scene_sdf(self, p):
+    def scene_sdf(self, p, exact=2.0):
+        """Distance to the nearest cat and which cat; within `exact` of a
+        cat's bounding box the true distance, beyond it a lower bound."""
         d = np.full(len(p), 1e9)
         idx = np.full(len(p), -1)
         for ci, c in enumerate(self.cats):
             lo, hi = c._bounds
             box = np.maximum(np.maximum(lo - p, p - hi), 0)
             bd = np.linalg.norm(box, axis=1)
-            near = bd < 2.0
+            near = bd < exact
             dc = bd + 1.0
             if near.any():
                 dc[near] = c.sdf(p[near])
@@ -329,7 +332,7 @@ class Scene:
             if len(alive) == 0:
                 break
             q = p[alive] + ldir * t[alive, None]
-            d, _ = self.scene_sdf(q)
+            d, _ = self.scene_sdf(q, exact=30.0)
             res[alive] = np.minimum(res[alive], self.shadow_soft * d / t[alive])
             t[alive] += np.clip(d, 0.15, 6.0)
             keep = (res[alive] > 0.001) & (t[alive] < tmax)
@@ -341,7 +344,7 @@ class Scene:
         w = 1.0
         for i in range(1, samples + 1):
             h = scale * 1.6 * i
-            d, _ = self.scene_sdf(p + n * h)
+            d, _ = self.scene_sdf(p + n * h, exact=h + 4.0)
             occ += w * np.maximum(h - d, 0) / h
             w *= 0.6
         return np.clip(1 - occ * 0.55, 0, 1)
@@ -407,8 +410,14 @@ class Scene:
             if len(nz):
                 sh[nz] = self.soft_shadow(p[nz] + up * 0.05, self.sun_dir)
                 occ[nz] = self.ao(p[nz], np.broadcast_to(up, p[nz].shape), scale=2.2) ** self.ground_ao
-            lam = max(self.sun_dir[1], 0)
-            light = self.sun * lam * sh[:, None] + self.sky * occ[:, None]
+            if self.ground_normal is not None:
+                gn = self.ground_normal(p)
+                lam = np.clip(gn @ self.sun_dir, 0, 1)
+                skyl = (0.75 + 0.25 * gn[:, 1])
+            else:
+                lam = max(self.sun_dir[1], 0)
+                skyl = 1.0
+            light = self.sun * (lam * sh)[:, None] + self.sky * (occ * skyl)[:, None]
             colour[gi] = alb * light * occ[:, None] ** 0.5
             depth[gi] = tg[gi]
 
@@ -571,6 +580,26 @@ def gauss(img, s):
             out += kv * ap[tuple(sl)]
         return out
     return conv(conv(img, 0), 1)
+
+
+def spine_coords(p, curve):
+    """Arc length along a polyline, the distance from it and the nearest point."""
+    best = np.full(len(p), 1e9)
+    s_best = np.zeros(len(p))
+    near = np.zeros_like(p)
+    s0 = 0.0
+    for a, b in zip(curve[:-1], curve[1:]):
+        ab = b - a
+        L = np.linalg.norm(ab)
+        t = np.clip((p - a) @ ab / (L * L), 0, 1)
+        q = a + t[:, None] * ab
+        d = np.linalg.norm(p - q, axis=1)
+        m = d < best
+        best = np.where(m, d, best)
+        s_best = np.where(m, s0 + t * L, s_best)
+        near[m] = q[m]
+        s0 += L
+    return s_best, best, near
 
 
 # ---------------------------------------------------------------- output

@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+"""Picture 2: two cats asleep together on a pale blue sheet, seen from above:
+a white cat with brown tabby patches curled round a long-haired white cat.
+Soft window light from the upper left.
+
+    tools/pictures/Image2.py [--preview] [OUT.svg]
+
+Writes assets/src/Image2.svg (the render under the lettering ラブ大吉).
+"""
+import sys
+import os
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from catrender import (Cat, Cone, Ellipsoid, Scene, fbm, mix, norm, rgb,  # noqa: E402
+                       smoothstep, spine_coords, tonemap, write_svg)
+
+PREVIEW = '--preview' in sys.argv
+args = [a for a in sys.argv[1:] if not a.startswith('--')]
+OUT = args[0] if args else os.path.join(os.path.dirname(__file__), '../../assets/src/Image2.svg')
+W, H = (280, 200) if PREVIEW else (560, 400)
+PX = W / 560   # hair lengths are in pixels of the render
+
+WHITE = rgb('#f1efe9')
+CREAM = rgb('#efe6d6')
+BROWN = rgb('#9a6438')
+DARKBROWN = rgb('#4a2c18')
+PINK = rgb('#e9a7a4')
+NOSE = rgb('#d88a88')
+BLACK = rgb('#1d1a18')
+
+
+def add_head(cat, c, hf, up_hint, size=1.0, ears=True, ear_tilt=0.0, ear_size=1.0):
+    """Skull, cheeks, muzzle, chin and ears, the face looking along hf."""
+    c = np.array(c, float)
+    hu = norm(np.cross(hf, np.cross(up_hint, hf)))
+    hr = norm(np.cross(hu, hf))
+    cat.head = (c, hr, hu, hf)
+    s = size
+    cat.add(Ellipsoid(c, [5.0 * s, 4.4 * s, 4.6 * s], forward=hf, up=hu, part='skull'), 2.0)
+    cat.add(Ellipsoid(c + hf * 1.5 * s - hu * 1.3 * s, [5.4 * s, 3.4 * s, 3.6 * s], forward=hf, up=hu, part='cheeks'), 1.6)
+    muz = c + hf * 3.9 * s - hu * 1.9 * s
+    cat.add(Ellipsoid(muz, [2.3 * s, 1.55 * s, 1.7 * s], forward=hf, up=hu, part='muzzle'), 1.2)
+    cat.add(Ellipsoid(muz - hu * 1.2 * s - hf * 0.5 * s, [1.5 * s, 1.0 * s, 1.3 * s], forward=hf, up=hu, part='chin'), 0.8)
+    if ears:
+        for side in (-1, 1):
+            base = c + hu * 3.4 * s + hr * side * 2.7 * s - hf * 0.7 * s
+            tip = base + (hu * 4.4 * s + hr * side * (1.5 + ear_tilt) * s - hf * 0.5 * s) * ear_size
+            cat.add(Cone(base, tip, 2.35 * s * ear_size, 0.35 * s, part='ear', squash=0.42, up=hf), 1.0)
+
+
+def face(col, p, names, n, cat, eye_dx=2.1, lids=BLACK * 0.55):
+    """Closed eyes, nose leather, mouth; the inner ear."""
+    hc, hr, hu, hf = cat.head
+    q = p - hc
+    x, y, z = q @ hr, q @ hu, q @ hf
+    fc = np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin'])
+    for side in (-1, 1):
+        u = x - side * eye_dx
+        lid = fc & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.06 * u * u) < 0.26)
+        col[lid] = lids
+    nose = fc & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
+    col[nose] = NOSE
+    mouth = fc & (z > 0) & (((np.abs(x) < 0.12) & (y < -1.6) & (y > -2.3)) |
+                            ((np.abs(y + 2.3 + 0.15 * x * x) < 0.13) & (np.abs(x) < 1.2)))
+    col[mouth] = col[mouth] * 0.35
+    ear = names == 'ear'
+    inner = ear & (n @ hf > 0.2) & (np.abs(x) > 2.0) & (np.abs(x) < 5.2 - (y - 3.5) * 0.3)
+    col[inner] = mix(PINK * 0.8, WHITE, 0.3)
+    return x, y, z
+
+
+# ------------------------------------------------------------ the long-haired white cat
+# Curled on its right side at the left of the pair, back to the upper left,
+# head at the front turned up to the camera, chin on its forepaws; its plumed
+# tail round the front.
+white = Cat('longhair')
+white.fur = 6.0 * PX
+white.fuzz = 1.0
+wsp = np.array([[-6.0, 8.5, 5.0], [-11.0, 9.5, 0.0], [-12.0, 9.5, -6.0], [-7.0, 9.0, -10.0], [0.0, 8.0, -9.0]])
+white.spine = wsp
+white.add(Ellipsoid([-9.0, 7.6, 1.0], [6.8, 7.4, 8.0], forward=[-0.4, 0, -1], part='chest'), 4)
+white.add(Ellipsoid([-9.0, 7.8, -6.0], [7.2, 7.6, 7.0], forward=[1, 0, -0.6], part='belly'), 6)
+white.add(Ellipsoid([-2.5, 7.2, -6.5], [6.2, 7.0, 6.6], forward=[1, 0, 0.5], part='loin'), 5)
+white.add(Ellipsoid([-1.5, 8.0, -2.5], [5.0, 6.0, 6.5], forward=[-0.3, -0.2, 1], part='thigh'), 4)
+# forelegs folded under the chin
+white.add(Cone([-6.0, 6.0, 4.0], [-3.0, 2.5, 7.0], 3.0, 2.1, part='upperarm'), 2.0)
+white.add(Cone([-3.0, 2.5, 7.0], [1.5, 1.8, 8.5], 2.0, 1.6, part='forearm'), 1.0)
+white.add(Cone([1.5, 1.8, 8.5], [3.5, 1.7, 9.2], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+wtail = np.array([[1.0, 5.5, -6.0], [5.0, 3.0, -1.0], [6.0, 2.4, 5.0], [4.5, 2.4, 10.5], [-1.0, 2.6, 13.0], [-7.0, 2.8, 12.0]])
+white.tail = wtail
+for i, r in enumerate([2.6, 2.9, 3.1, 3.0, 2.7]):
+    white.add(Cone(wtail[i], wtail[i + 1], r, [2.9, 3.1, 3.0, 2.7, 2.0][i], part='tail'), 1.0)
+whead = np.array([-3.5, 7.6, 5.5])
+white.add(Cone([-7.0, 8.5, 3.0], whead + [-0.5, 0.5, -2.0], 5.4, 4.0, part='neck'), 3.0)
+add_head(white, whead, norm([0.3, 0.75, 1.0]), [0.05, 0.5, -1.0], size=1.0, ear_tilt=1.2, ear_size=1.2)
+# the ruff: long hair round the cheeks
+hc, hr, hu, hf = white.head
+white.add(Ellipsoid(hc - hu * 1.5 - hf * 0.5, [6.2, 4.2, 3.6], forward=hf, up=hu, part='ruff'), 2.0)
+
+
+def white_coat(p, part, c, n):
+    names = np.array([s.part for s, _ in c.shapes])[part]
+    g = fbm(p * 1.3, 3)
+    col = mix(WHITE * 0.93, WHITE * 1.02, g)
+    col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
+    face(col, p, names, n, c, eye_dx=2.0)
+    return col
+
+
+white.coat = white_coat
+
+
+def white_flow(p, part):
+    names = np.array([s.part for s, _ in white.shapes])[part]
+    out = Cat.flow(white, p, part)
+    hc = white.head[0]
+    head = np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin', 'ruff'])
+    out[head] = norm(p[head] - (hc + white.head[3] * 4.0))
+    s, _, near = spine_coords(p, white.spine)
+    body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck'])
+    nxt, _, near2 = spine_coords(p + 0.0, white.spine)
+    down = norm(p - near)
+    out[body] = norm(down[body] * 0.8 + np.array([0.2, 0, -0.3]))
+    return out
+
+
+white.flow = white_flow
+
+# ------------------------------------------------------------ the patched cat
+# Larger, curled round the white cat from behind: rump at the left behind
+# the white cat's back, spine along the back to the shoulders at the right,
+# head at the right, face to the camera, chin across its forepaws; its tail
+# comes round the left of the white cat.
+tab = Cat('patched')
+tab.fur = 3.0 * PX
+tab.fuzz = 0.5
+tsp = np.array([[-15.0, 8.0, -12.0], [-8.0, 9.5, -17.5], [2.0, 10.0, -17.5], [11.0, 10.0, -12.5], [15.5, 9.0, -5.0]])
+tab.spine = tsp
+tab.add(Ellipsoid([-12.5, 8.2, -13.0], [6.4, 7.6, 7.4], forward=[0.5, 0, 1], part='thigh'), 4)
+tab.add(Ellipsoid([-6.0, 8.5, -15.0], [7.8, 8.2, 8.0], forward=[1, 0, -0.2], part='loin'), 6)
+tab.add(Ellipsoid([3.0, 8.8, -14.5], [8.4, 8.6, 8.0], forward=[1, 0, 0.2], part='belly'), 6)
+tab.add(Ellipsoid([11.5, 8.6, -9.5], [7.4, 8.2, 8.4], forward=[0.5, 0, 1], part='chest'), 5)
+tab.add(Ellipsoid([12.0, 4.6, -3.0], [5.6, 4.4, 5.6], forward=[0, 0, 1], part='chest'), 4)
+# hind leg: knee forward by the white cat's back, shin and paw on the sheet
+tab.add(Cone([-11.5, 6.0, -8.0], [-6.5, 2.4, -4.5], 2.8, 1.8, part='shin'), 2.0)
+tab.add(Cone([-6.5, 2.4, -4.5], [-4.0, 2.0, -2.5], 1.8, 1.9, part='hindfoot', squash=0.7), 1.0)
+# forelegs from the shoulder, elbows bent, forearms towards the white cat
+tab.add(Cone([12.5, 7.0, -4.0], [9.5, 2.8, 1.5], 3.4, 2.3, part='upperarm'), 2.5)
+tab.add(Cone([9.5, 2.8, 1.5], [4.5, 2.0, 6.0], 2.2, 1.7, part='forearm'), 1.2)
+tab.add(Cone([4.5, 2.0, 6.0], [2.5, 1.9, 7.0], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
+tab.add(Cone([16.0, 6.0, -2.0], [17.5, 2.6, 4.5], 3.0, 2.2, part='upperarm'), 2.0)
+tab.add(Cone([17.5, 2.6, 4.5], [15.0, 2.0, 9.5], 2.0, 1.6, part='forearm'), 1.0)
+tab.add(Cone([15.0, 2.0, 9.5], [13.5, 1.9, 11.5], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-20.5, 2.2, 1.0], [-18.5, 2.0, 7.0], [-14.5, 2.0, 11.0], [-11.0, 2.0, 12.5]])
+tab.tail = ttail
+for i, r in enumerate([2.2, 2.0, 1.9, 1.8, 1.6]):
+    tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.6, 1.2][i], part='tail'), 0.8 if i else 1.2)
+thead = np.array([13.5, 8.0, 4.5])
+tab.add(Cone([13.0, 9.5, -4.0], thead + [0.0, 0.5, -2.0], 5.6, 4.2, part='neck'), 3.5)
+add_head(tab, thead, norm([-0.2, 0.6, 1.0]), [-0.3, 0.3, -1.0], size=1.05)
+
+
+def tab_coat(p, part, c, n):
+    names = np.array([s.part for s, _ in c.shapes])[part]
+    g = fbm(p * 1.6, 3)
+    col = mix(WHITE * 0.92, WHITE * 1.02, g)
+    warp = (fbm(p * 0.3 + 7, 3) - 0.5) * 6.0
+    # two patches on the back, with white between them and on the belly side
+    s, dist, near = spine_coords(p, c.spine)
+    upn = norm(p - near)
+    top = upn[:, 1] + 0.15 * warp / 3
+    body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck', 'shin'])
+    patch1 = body & (s + warp > 1) & (s + warp < 18) & (top > 0.05)
+    patch2 = body & (s + warp > 24) & (s + warp < 34) & (top > 0.2)
+    patch = patch1 | patch2
+    tailp = names == 'tail'
+    patch |= tailp
+    # the head: a brown cap over the ears and round the eyes, a white blaze
+    hc, hr, hu, hf = c.head
+    q = p - hc
+    x, y, z = q @ hr, q @ hu, q @ hf
+    head = np.isin(names, ['skull', 'cheeks', 'ear'])
+    blaze = np.abs(x) < 0.9 + 0.5 * np.clip(-y, 0, 5) + 0.1 * warp
+    cap = head & (y > -0.6 + 0.4 * np.abs(x) * 0 + 0.2 * warp) & ~blaze & (np.abs(x) < 5.0)
+    patch |= cap
+    patch &= ~np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot'])
+    # brown tabby inside the patches: mackerel bars across the spine, rings on the tail
+    bars = np.sin(s * 1.3 + warp * 0.7)
+    ts, _, _ = spine_coords(p, c.tail)
+    rings = np.sin(ts * 1.25 + warp * 0.3)
+    hb = (np.abs(np.sin(x * 2.6 + 0.3 * warp)) - 0.75) * 4 * (y > 2.0) * (np.abs(x) < 2.2)
+    stripe = np.where(tailp, rings, np.where(head, hb, bars))
+    stripe = np.where(head & (np.abs(y + 0.3 - 0.2 * np.abs(x)) < 0.3) & (np.abs(x) > 2.8), 1.0, stripe)
+    brown = mix(BROWN * (0.85 + 0.3 * g)[:, None], DARKBROWN, smoothstep(0.2, 0.7, stripe))
+    tipm = tailp & (ts > 30)
+    brown[tipm] = DARKBROWN
+    edge = smoothstep(0.0, 1.0, fbm(p * 1.5, 2) * 2)  # ragged patch edges
+    col[patch] = mix(col[patch], brown[patch], 0.9 + 0.1 * edge[patch])
+    face(col, p, names, n, c, eye_dx=2.1)
+    ear = names == 'ear'
+    outer = ear & ~(n @ hf > 0.35)
+    col[outer] = BROWN * 0.7
+    return col
+
+
+tab.coat = tab_coat
+
+# ------------------------------------------------------------ scene
+sc = Scene(W, H)
+sc.cats = [white, tab]
+sc.sun_dir = norm([-0.55, 0.75, -0.35])
+sc.sun = np.array([1.0, 0.96, 0.9]) * 1.7
+sc.sky = np.array([0.7, 0.78, 0.92]) * 0.62
+sc.camera([1.0, 64.0, 64.0], [1.0, 2.0, 3.5], 46)
+sc.focus = 88.0
+sc.aperture = 0.05 * W / 280
+sc.max_blur = 5.0 * W / 280
+sc.shadow_soft = 5.0
+SHEET = rgb('#b9cde6')
+
+
+def sheet_height(x, z):
+    pts = np.stack([x * 0.045, z * 0.09, np.full_like(x, 0.5)], 1)
+    folds = fbm(pts, 3)
+    # the sheet drawn in towards the cats, where their weight presses it
+    press = np.exp(-((x + 1) ** 2 / 700 + (z + 4) ** 2 / 400))
+    return folds * 9.0 - press * 2.0
+
+
+def sheet_normal(p):
+    x, z = p[:, 0], p[:, 2]
+    e = 0.3
+    hx = (sheet_height(x + e, z) - sheet_height(x - e, z)) / (2 * e)
+    hz = (sheet_height(x, z + e) - sheet_height(x, z - e)) / (2 * e)
+    return norm(np.stack([-hx, np.ones_like(x), -hz], 1))
+
+
+def sheet(p):
+    g = fbm(p * np.array([1.5, 1, 1.5]), 2)
+    weave = 0.96 + 0.04 * g
+    return SHEET * weave[:, None]
+
+
+def backdrop(dirs, o):
+    return np.broadcast_to(SHEET * 0.5, dirs.shape), np.full(len(dirs), 1e4)
+
+
+sc.ground_col = sheet
+sc.ground_normal = sheet_normal
+sc.backdrop = backdrop
+
+img = sc.render(fur=True, seed=2)
+out = tonemap(img, exposure=1.0, grain=0.01)
+
+LETTERING = '''<defs>
+  <filter id="lshadow" x="-10%" y="-30%" width="120%" height="160%"><feGaussianBlur stdDeviation="2.2"/></filter>
+</defs>
+<g id="luck" font-family="Noto Sans CJK JP" font-weight="900" font-size="46" letter-spacing="2.5">
+  <text x="40" y="186" fill="#2c323c" opacity="0.55" filter="url(#lshadow)">ラブ大吉</text>
+  <text x="37" y="182" fill="#ffffff" stroke="#ffffff" stroke-width="3.4" stroke-linejoin="round">ラブ大吉</text>
+  <g id="luck-fill" class="rank"><text x="37" y="182" fill="#d4267a">ラブ大吉</text></g>
+</g>
+'''
+
+write_svg(OUT, out, LETTERING,
+          'Picture 2: rendered by tools/pictures/Image2.py (a patched white cat curled round a long-haired '
+          'white cat on a pale blue sheet); regenerate the picture with that script, not by hand.')
+print('wrote', OUT)
