@@ -13,7 +13,7 @@ import os
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catrender import (Cat, Cone, Ellipsoid, Scene, fbm, mix, norm, rgb,  # noqa: E402
+from catrender import (Cat, Cone, Ellipsoid, Scene, add_head, face, fbm, mix, norm, rgb,  # noqa: E402
                        smoothstep, spine_coords, tonemap, write_svg)
 
 PREVIEW = '--preview' in sys.argv
@@ -29,46 +29,6 @@ DARKBROWN = rgb('#4a2c18')
 PINK = rgb('#e9a7a4')
 NOSE = rgb('#d88a88')
 BLACK = rgb('#1d1a18')
-
-
-def add_head(cat, c, hf, up_hint, size=1.0, ears=True, ear_tilt=0.0, ear_size=1.0):
-    """Skull, cheeks, muzzle, chin and ears, the face looking along hf."""
-    c = np.array(c, float)
-    hu = norm(np.cross(hf, np.cross(up_hint, hf)))
-    hr = norm(np.cross(hu, hf))
-    cat.head = (c, hr, hu, hf)
-    s = size
-    cat.add(Ellipsoid(c, [5.0 * s, 4.4 * s, 4.6 * s], forward=hf, up=hu, part='skull'), 2.0)
-    cat.add(Ellipsoid(c + hf * 1.5 * s - hu * 1.3 * s, [5.4 * s, 3.4 * s, 3.6 * s], forward=hf, up=hu, part='cheeks'), 1.6)
-    muz = c + hf * 3.9 * s - hu * 1.9 * s
-    cat.add(Ellipsoid(muz, [2.3 * s, 1.55 * s, 1.7 * s], forward=hf, up=hu, part='muzzle'), 1.2)
-    cat.add(Ellipsoid(muz - hu * 1.2 * s - hf * 0.5 * s, [1.5 * s, 1.0 * s, 1.3 * s], forward=hf, up=hu, part='chin'), 0.8)
-    if ears:
-        for side in (-1, 1):
-            base = c + hu * 3.4 * s + hr * side * 2.7 * s - hf * 0.7 * s
-            tip = base + (hu * 4.4 * s + hr * side * (1.5 + ear_tilt) * s - hf * 0.5 * s) * ear_size
-            cat.add(Cone(base, tip, 2.35 * s * ear_size, 0.35 * s, part='ear', squash=0.42, up=hf), 1.0)
-
-
-def face(col, p, names, n, cat, eye_dx=2.1, lids=BLACK * 0.55):
-    """Closed eyes, nose leather, mouth; the inner ear."""
-    hc, hr, hu, hf = cat.head
-    q = p - hc
-    x, y, z = q @ hr, q @ hu, q @ hf
-    fc = np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin'])
-    for side in (-1, 1):
-        u = x - side * eye_dx
-        lid = fc & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.06 * u * u) < 0.26)
-        col[lid] = lids
-    nose = fc & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
-    col[nose] = NOSE
-    mouth = fc & (z > 0) & (((np.abs(x) < 0.12) & (y < -1.6) & (y > -2.3)) |
-                            ((np.abs(y + 2.3 + 0.15 * x * x) < 0.13) & (np.abs(x) < 1.2)))
-    col[mouth] = col[mouth] * 0.35
-    ear = names == 'ear'
-    inner = ear & (n @ hf > 0.2) & (np.abs(x) > 2.0) & (np.abs(x) < 5.2 - (y - 3.5) * 0.3)
-    col[inner] = mix(PINK * 0.8, WHITE, 0.3)
-    return x, y, z
 
 
 # ------------------------------------------------------------ the long-haired white cat
@@ -105,7 +65,7 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.0)
+    face(col, p, names, n, c, eye_dx=2.0, pale=WHITE)
     return col
 
 
@@ -198,7 +158,7 @@ def tab_coat(p, part, c, n):
     brown[tipm] = DARKBROWN
     edge = smoothstep(0.0, 1.0, fbm(p * 1.5, 2) * 2)  # ragged patch edges
     col[patch] = mix(col[patch], brown[patch], 0.9 + 0.1 * edge[patch])
-    face(col, p, names, n, c, eye_dx=2.1)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE)
     ear = names == 'ear'
     outer = ear & ~(n @ hf > 0.35)
     col[outer] = BROWN * 0.7

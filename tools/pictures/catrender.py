@@ -194,17 +194,20 @@ class Cat:
         self.fur = 1.0     # hair length in world units
         self.fuzz = 0.6    # outline displacement by noise, in world units
         self.sheen = 0.25
+        self.sink = 0.0    # how far the whole cat settles into the ground under its weight
 
     def add(self, shape, k=3.0):
         self.shapes.append((shape, k))
         return shape
 
     def bounds(self):
-        lo = np.min([s.lo for s, _ in self.shapes], axis=0) - 4
-        hi = np.max([s.hi for s, _ in self.shapes], axis=0) + 4
+        lo = np.min([s.lo for s, _ in self.shapes], axis=0) - 4 - [0, self.sink, 0]
+        hi = np.max([s.hi for s, _ in self.shapes], axis=0) + 4 - [0, self.sink, 0]
         return lo, hi
 
     def sdf(self, p, with_part=False):
+        if self.sink:
+            p = p + np.array([0.0, self.sink, 0.0])
         d = None
         part = None
         best = None
@@ -434,8 +437,9 @@ class Scene:
                 if not m.any():
                     continue
                 _, part = c.sdf(p[m], with_part=True)
-                alb[m] = c.coat(p[m], part, c, nrm[m])
-                fl[m] = c.flow(p[m], part)
+                pc = p[m] + np.array([0.0, c.sink, 0.0])
+                alb[m] = c.coat(pc, part, c, nrm[m])
+                fl[m] = c.flow(pc, part)
             sh = self.soft_shadow(p + nrm * 0.2, self.sun_dir)
             occ = self.ao(p, nrm, scale=1.0)
             ndl = nrm @ self.sun_dir
@@ -600,6 +604,65 @@ def spine_coords(p, curve):
         near[m] = q[m]
         s0 += L
     return s_best, best, near
+
+
+def add_head(cat, c, hf, up_hint, size=1.0, ears=True, ear_tilt=0.0, ear_size=1.0):
+    """Skull, cheeks, muzzle, chin and ears, the face looking along hf."""
+    c = np.array(c, float)
+    hu = norm(np.cross(hf, np.cross(up_hint, hf)))
+    hr = norm(np.cross(hu, hf))
+    cat.head = (c, hr, hu, hf)
+    s = size
+    cat.add(Ellipsoid(c, [5.0 * s, 4.4 * s, 4.6 * s], forward=hf, up=hu, part='skull'), 2.0)
+    cat.add(Ellipsoid(c + hf * 1.5 * s - hu * 1.3 * s, [5.4 * s, 3.4 * s, 3.6 * s], forward=hf, up=hu, part='cheeks'), 1.6)
+    muz = c + hf * 3.9 * s - hu * 1.9 * s
+    cat.add(Ellipsoid(muz, [2.3 * s, 1.55 * s, 1.7 * s], forward=hf, up=hu, part='muzzle'), 1.2)
+    cat.add(Ellipsoid(muz - hu * 1.2 * s - hf * 0.5 * s, [1.5 * s, 1.0 * s, 1.3 * s], forward=hf, up=hu, part='chin'), 0.8)
+    if ears:
+        for side in (-1, 1):
+            base = c + hu * 3.4 * s + hr * side * 2.7 * s - hf * 0.7 * s
+            tip = base + (hu * 4.4 * s + hr * side * (1.5 + ear_tilt) * s - hf * 0.5 * s) * ear_size
+            cat.add(Cone(base, tip, 2.35 * s * ear_size, 0.35 * s, part='ear', squash=0.42, up=hf), 1.0)
+
+
+def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iris=None, nose=None, pink=None):
+    """Eyes (closed, or open by open_ from 0 to 1, an almond with iris, slit
+    pupil and a glint from the light), nose leather, mouth; the inner ear."""
+    lids = rgb('#1d1a18') * 0.55 if lids is None else lids
+    pale = rgb('#f1efe9') if pale is None else pale
+    NOSE = rgb('#d88a88') if nose is None else nose
+    PINK = rgb('#e9a7a4') if pink is None else pink
+    iris = rgb('#c9a23a') if iris is None else iris
+    hc, hr, hu, hf = cat.head
+    q = p - hc
+    x, y, z = q @ hr, q @ hu, q @ hf
+    fc = np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin'])
+    for side in (-1, 1):
+        u = x - side * eye_dx
+        if open_ <= 0:
+            lid = fc & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.06 * u * u) < 0.26)
+            col[lid] = lids
+        else:
+            # an almond: upper and lower lid arcs, the outer corner a little higher
+            v = y - 0.45 - 0.12 * side * u
+            half = open_ * 0.85 * np.clip(1 - (u / 1.45) ** 2, 0, 1)
+            eye = fc & (z > 2.0) & (np.abs(u) < 1.45) & (np.abs(v) < half + 0.22)
+            inside = eye & (np.abs(v) < half)
+            col[eye] = lids
+            col[inside] = iris * (0.75 + 0.35 * smoothstep(-half[inside], half[inside], -v[inside]))[:, None]
+            pupil = inside & (np.abs(u) < 0.22 + 0.2 * (1 - open_))
+            col[pupil] = lids * 0.5
+            glint = inside & ((u + 0.45 * side * 0 + 0.35) ** 2 + (v - half * 0.45) ** 2 < 0.06)
+            col[glint] = np.array([1.4, 1.4, 1.35])
+    nose = fc & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
+    col[nose] = NOSE
+    mouth = fc & (z > 0) & (((np.abs(x) < 0.12) & (y < -1.6) & (y > -2.3)) |
+                            ((np.abs(y + 2.3 + 0.15 * x * x) < 0.13) & (np.abs(x) < 1.2)))
+    col[mouth] = col[mouth] * 0.35
+    ear = names == 'ear'
+    inner = ear & (n @ hf > 0.2) & (np.abs(x) > 2.0) & (np.abs(x) < 5.2 - (y - 3.5) * 0.3)
+    col[inner] = mix(PINK * 0.8, pale, 0.3)
+    return x, y, z
 
 
 # ---------------------------------------------------------------- output
