@@ -31,6 +31,7 @@ W, H = (280, 200) if PREVIEW else (560, 400)
 cat = Cat('tabby')
 cat.fur = 2.6 if not PREVIEW else 1.3
 cat.fuzz = 0.5
+cat.sink = 0.9
 
 # spine, from the withers round the back to the root of the tail
 spine = np.array([
@@ -44,13 +45,13 @@ spine = np.array([
 cat.spine = spine
 
 # torso: rib cage, belly and pelvis, each along the spine
-cat.add(Ellipsoid([-6.0, 9.0, -1.5], [7.8, 8.6, 9.0], forward=[0.3, -0.05, -1], up=[0.25, 1, 0], part='chest'), 4)
-cat.add(Ellipsoid([0.0, 9.0, -3.5], [7.6, 8.8, 8.6], forward=[1, 0, -0.2], part='belly'), 6)
-cat.add(Ellipsoid([6.5, 8.6, -2.5], [7.0, 8.2, 7.8], forward=[0.8, -0.1, 0.7], part='loin'), 6)
+cat.add(Ellipsoid([-6.0, 8.0, -1.5], [8.2, 7.4, 9.2], forward=[0.3, -0.05, -1], up=[0.25, 1, 0], part='chest'), 4)
+cat.add(Ellipsoid([0.0, 7.8, -3.5], [8.0, 7.2, 8.8], forward=[1, 0, -0.2], part='belly'), 6)
+cat.add(Ellipsoid([6.5, 7.8, -2.5], [7.4, 7.2, 8.0], forward=[0.8, -0.1, 0.7], part='loin'), 6)
 # the breastbone and the lower chest, resting on the floor under the neck
 cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='chest'), 4)
 # the left (upper) thigh, knee forward, haunch round
-cat.add(Ellipsoid([8.8, 9.6, 2.5], [5.8, 6.6, 7.4], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
+cat.add(Ellipsoid([8.8, 8.8, 2.5], [5.8, 6.4, 7.4], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
 # lower leg from knee to hock, lying forward on the floor, then the hind paw
 knee = np.array([5.0, 5.6, 6.5])
 hock = np.array([12.5, 2.6, 8.8])
@@ -69,10 +70,10 @@ cat.add(Cone(shoulder, elbow, 3.6, 2.4, part='upperarm'), 2.5)
 cat.add(Cone(elbow, wrist, 2.3, 1.7, part='forearm'), 1.2)
 cat.add(Cone(wrist, wrist + [2.4, -0.2, 1.2], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
 elbow2 = np.array([-9.5, 3.0, 4.0])
-wrist2 = np.array([-15.5, 1.9, 7.0])
+wrist2 = np.array([-10.5, 1.9, 10.5])
 cat.add(Cone([-8.0, 6.5, 1.0], elbow2, 3.0, 2.2, part='upperarm'), 2.0)
 cat.add(Cone(elbow2, wrist2, 2.1, 1.6, part='forearm'), 1.0)
-cat.add(Cone(wrist2, wrist2 + [-2.2, -0.2, 1.2], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+cat.add(Cone(wrist2, wrist2 + [1.2, -0.2, 2.4], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
 # tail: from the root round the front, tapering, tip by the forepaw
 tail = np.array([
     [12.5, 6.5, 3.0], [15.0, 3.0, 8.5], [12.5, 1.8, 14.5], [5.0, 1.6, 17.0],
@@ -121,7 +122,7 @@ def spine_coords(p, curve):
 
 SILVER = rgb('#a4a49e')
 PALE = rgb('#eeede6')
-BLACK = rgb('#1b1a19')
+BLACK = rgb('#0e0d0d')
 PINK = rgb('#e8a3a0')
 NOSE = rgb('#c97a78')
 
@@ -140,26 +141,16 @@ def coat(p, part, c, n):
     round_ = np.arccos(np.clip(upn[:, 1], -1, 1)) / np.pi
     body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck'])
     lateral = (p - near) @ np.array([0, 0, 1.0])
-    # dorsal stripes: on top of the back, three dark lines with silver between
-    dorsal = np.abs(np.sin((round_ + warp * 0.03) * np.pi * 9)) < 0.7
-    dark = np.where(body & (round_ < 0.3) & dorsal, 1.0, dark)
-    # flank blotch of the classic tabby: a broad dark oyster ringed by silver
-    fc = np.array([0.5, 18.0, -3.0])
-    warp2 = (fbm(p * 0.45 + 5.0, 3) - 0.5) * 5.0
-    rr = np.linalg.norm((p - fc) * [1.0, 1.3, 1.25], axis=1) + warp * 2.2 + warp2
-    ring = np.sin(rr * 0.72)
-    flank = body & (round_ >= 0.2) & (round_ < 0.66)
-    dark = np.where(flank, np.maximum(dark, smoothstep(-0.45, 0.15, ring) * (rr > 4.5)), dark)
-    dark = np.where(flank & (rr < 3.8), 1.0, dark)
-    # the broken bars running down the sides towards the belly
-    side = body & (round_ >= 0.55) & (round_ < 0.8)
-    bars = np.sin(s * 0.9 + warp2 * 0.6)
-    dark = np.where(side, np.maximum(dark, smoothstep(0.1, 0.5, bars)), dark)
-    # the thigh: bands round the haunch
-    th = names == 'thigh'
-    tr = np.linalg.norm((p - [9.5, 14.5, 3.5]) * [1.0, 0.8, 1.0], axis=1) + warp * 1.2
-    tb = np.sin(tr * 0.95)
-    dark = np.where(th, np.where(tr < 2.2, 1.0, smoothstep(-0.1, 0.4, tb) * (tr > 3.2)), dark)
+    # the classic tabby's back: bold lines along the spine, broken here and there
+    brk = fbm(p * 0.5 + 11.0, 2)
+    dorsal = (np.abs(np.sin((round_ + warp * 0.02) * np.pi * 11.5)) < 0.6) & (brk > 0.3)
+    dark = np.where(body & (round_ < 0.13) & dorsal, 1.0, dark)
+    # the flank: broad marbled swirls that follow the body, in spine space
+    warp2 = (fbm(p * 0.3 + 5.0, 3) - 0.5)
+    marb = fbm(np.stack([s * 0.16 + warp2 * 1.5, round_ * 2.6 + warp2 * 0.8, np.full_like(s, 3.3)], 1), 3)
+    flank = (body | (names == 'thigh')) & (round_ >= 0.13) & (round_ < 0.8)
+    fade = 1 - smoothstep(0.65, 0.8, round_)
+    dark = np.where(flank, np.maximum(dark, smoothstep(0.42, 0.47, marb) * fade), dark)
     # legs and tail: bars across the limb
     for nm, freq, thr in (('shin', 1.3, 0.35), ('upperarm', 1.2, 0.45), ('forearm', 1.5, 0.4), ('tail', 1.25, 0.15)):
         m = names == nm
@@ -194,8 +185,8 @@ def coat(p, part, c, n):
     dark = dark * (1 - pale)
     # broken, furry edges to the markings
     soft = smoothstep(0.3, 0.7, fbm(p * 2.4, 2))
-    dark = dark * (0.8 + 0.2 * soft)
-    col = mix(base, BLACK, dark * 0.9)
+    dark = dark * (0.9 + 0.1 * soft)
+    col = mix(base, BLACK, dark * 0.97)
     col = mix(col, PALE, pale * 0.85)
     # inner ear: pink with pale hairs, on the side facing forward
     ear = names == 'ear'

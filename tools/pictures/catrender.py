@@ -508,59 +508,101 @@ class Scene:
         return out
 
     def fur_pass(self, img, mask, flow2, seed):
-        """Short hairs along the flow, coloured from the lit picture beneath."""
+        """Fur: the lit picture is streaked along the hair flow (a line
+        integral of noise, so the coat shows its locks), then short hairs
+        are laid over it in batches, each darker at the root and lighter at
+        the tip; near the outline they lean outwards and break it."""
         h, w = mask.shape
         rng = np.random.RandomState(seed)
         ys, xs = np.nonzero(mask > 0)
         if len(xs) == 0:
             return img
-        dens = 1.3
+        cid = self.catid[ys, xs]
+        furlen = np.array([c.fur for c in self.cats])[cid]
+        # streaks along the flow
+        noise = rng.rand(h, w)
+        f = flow2[ys, xs]
+        acc = np.zeros(len(xs))
+        for sign in (1, -1):
+            px = xs.astype(float)
+            py = ys.astype(float)
+            for k in range(8):
+                ix = np.clip(np.round(px).astype(int), 0, w - 1)
+                iy = np.clip(np.round(py).astype(int), 0, h - 1)
+                acc += noise[iy, ix]
+                fl = flow2[iy, ix]
+                fl = np.where((mask[iy, ix] > 0)[:, None], fl, f)
+                step = furlen / 8.0 * 1.4
+                px = px + sign * fl[:, 0] * step
+                py = py + sign * fl[:, 1] * step
+        lic = acc / 16.0
+        lic = (lic - lic.mean()) / (lic.std() + 1e-6)
+        streak = np.clip(1.0 + 0.16 * lic, 0.6, 1.4)
+        img = img.copy()
+        img[ys, xs] *= streak[:, None]
+
+        # the outline's outward direction on screen
+        soft = gauss(mask, 1.5 * w / 560)
+        gy, gx = np.gradient(soft)
+        gl = np.hypot(gx, gy) + 1e-6
+        outx, outy = -gx / gl, -gy / gl
+        edge = np.clip(np.hypot(gx, gy) * 6 * 560 / w, 0, 1)
+
+        dens = 1.6
         m = int(len(xs) * dens)
         pick = rng.randint(0, len(xs), m)
         x0 = xs[pick] + rng.rand(m) - 0.5
         y0 = ys[pick] + rng.rand(m) - 0.5
-        cid = self.catid[ys[pick], xs[pick]]
-        furlen = np.array([c.fur for c in self.cats])[cid]
-        f = flow2[ys[pick], xs[pick]]
-        # a little spread in direction, and each hair's own length
-        ang = rng.normal(0, 0.28, m)
+        fl = flow2[ys[pick], xs[pick]]
+        e = edge[ys[pick], xs[pick]]
+        ox, oy = outx[ys[pick], xs[pick]], outy[ys[pick], xs[pick]]
+        # at the outline the hair leans out of the body
+        dx = fl[:, 0] * (1 - 0.6 * e) + ox * 0.9 * e
+        dy = fl[:, 1] * (1 - 0.6 * e) + oy * 0.9 * e
+        ang = rng.normal(0, 0.22, m)
         ca, sa = np.cos(ang), np.sin(ang)
-        fx = f[:, 0] * ca - f[:, 1] * sa
-        fy = f[:, 0] * sa + f[:, 1] * ca
-        length = furlen * (0.55 + 0.9 * rng.rand(m))
-        # the root colour, the tip a little lighter where lit, darker in the undercoat
+        fx = dx * ca - dy * sa
+        fy = dx * sa + dy * ca
+        fn = np.hypot(fx, fy) + 1e-6
+        fx, fy = fx / fn, fy / fn
+        length = furlen[pick] * (0.6 + 0.8 * rng.rand(m)) * (1 + 0.5 * e)
         base = img[ys[pick], xs[pick]]
-        jitter = (0.8 + 0.4 * rng.rand(m))[:, None]
-        tipc = base * jitter * 1.08
-        steps = 7
-        acc = np.zeros((h * w, 3))
-        wacc = np.zeros(h * w)
-        for s in range(steps):
-            u = s / (steps - 1)
-            px = x0 + fx * length * u
-            py = y0 + fy * length * u
-            c = base * jitter * (1 - u) + tipc * u
-            wgt = (1 - u * 0.6) * 0.55
-            ix = np.floor(px).astype(int)
-            iy = np.floor(py).astype(int)
-            fx_ = px - ix
-            fy_ = py - iy
-            for dx, dy, ww in ((0, 0, (1 - fx_) * (1 - fy_)), (1, 0, fx_ * (1 - fy_)),
-                               (0, 1, (1 - fx_) * fy_), (1, 1, fx_ * fy_)):
-                xx = ix + dx
-                yy = iy + dy
-                ok = (xx >= 0) & (xx < w) & (yy >= 0) & (yy < h)
-                idx = yy[ok] * w + xx[ok]
-                wv = (ww * wgt)[ok]
-                wacc += np.bincount(idx, wv, h * w)
-                for ch in range(3):
-                    acc[:, ch] += np.bincount(idx, wv * c[ok, ch], h * w)
-        wacc = wacc.reshape(h, w)
-        acc = acc.reshape(h, w, 3)
-        avg = acc / np.maximum(wacc, 1e-6)[..., None]
-        a = 1 - np.exp(-wacc * 1.1)
-        # hairs over the background only where they leave the outline
-        return img * (1 - a[..., None]) + avg * a[..., None]
+        bright = np.exp(rng.normal(0, 0.16, m))[:, None]
+        rootc = base * bright * 0.85
+        tipc = base * bright * 1.15
+        steps = 6
+        batches = 5
+        out = img
+        order = rng.permutation(m)
+        for bi in range(batches):
+            sel = order[bi::batches]
+            acc = np.zeros((h * w, 3))
+            wacc = np.zeros(h * w)
+            for st in range(steps):
+                u = st / (steps - 1)
+                px = x0[sel] + fx[sel] * length[sel] * u
+                py = y0[sel] + fy[sel] * length[sel] * u
+                c = rootc[sel] * (1 - u) + tipc[sel] * u
+                wgt = (1 - u * 0.5) * 0.9
+                ix = np.floor(px).astype(int)
+                iy = np.floor(py).astype(int)
+                fx_ = px - ix
+                fy_ = py - iy
+                for ddx, ddy, ww in ((0, 0, (1 - fx_) * (1 - fy_)), (1, 0, fx_ * (1 - fy_)),
+                                     (0, 1, (1 - fx_) * fy_), (1, 1, fx_ * fy_)):
+                    xx = ix + ddx
+                    yy = iy + ddy
+                    ok = (xx >= 0) & (xx < w) & (yy >= 0) & (yy < h)
+                    idx = yy[ok] * w + xx[ok]
+                    wv = (ww * wgt)[ok]
+                    wacc += np.bincount(idx, wv, h * w)
+                    for ch in range(3):
+                        acc[:, ch] += np.bincount(idx, wv * c[ok, ch], h * w)
+            wacc = wacc.reshape(h, w)
+            avg = acc.reshape(h, w, 3) / np.maximum(wacc, 1e-6)[..., None]
+            a = np.clip(wacc, 0, 1) * 0.8
+            out = out * (1 - a[..., None]) + avg * a[..., None]
+        return out
 
 
 def gauss(img, s):
