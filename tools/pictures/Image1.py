@@ -13,7 +13,7 @@ import os
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catrender import (Cat, Cone, Ellipsoid, Scene, fbm, mix, norm, rgb,  # noqa: E402
+from catrender import (Cat, Cone, Ellipsoid, Scene, draw_lines, fbm, mix, norm, rgb, whiskers,  # noqa: E402
                        smoothstep, tonemap, write_svg, vnoise)
 
 PREVIEW = '--preview' in sys.argv
@@ -59,7 +59,7 @@ cat.add(Cone(knee, hock, 2.6, 1.7, part='shin'), 2.0)
 hpaw = np.array([7.0, 1.9, 11.2])
 cat.add(Cone(hock, hpaw, 1.7, 1.9, part='hindfoot', squash=0.7), 1.2)
 # neck from the withers to the skull
-head_c = np.array([-10.5, 8.6, 9.0])
+head_c = np.array([-11.5, 8.2, 10.0])
 cat.add(Cone([-7.5, 10.0, 0.5], head_c + [1.2, 0.2, -2.2], 5.8, 4.2, part='neck'), 3.5)
 # forelegs: the upper (left) one lies forward from the shoulder, elbow, forearm
 # along the floor to the paw beside the chin; the lower one tucked, paw showing
@@ -78,14 +78,14 @@ cat.add(Cone(wrist2, wrist2 + [1.2, -0.2, 2.4], 1.7, 1.8, part='forepaw', squash
 tail = np.array([
     [12.5, 6.5, 3.0], [15.0, 3.0, 8.5], [12.5, 1.8, 14.5], [5.0, 1.6, 17.0],
     [-1.0, 1.6, 17.0], [-5.5, 1.7, 15.5], [-7.5, 1.9, 13.0]])
-trad = [2.2, 2.0, 1.9, 1.8, 1.7, 1.55, 1.3]
+trad = [1.9, 1.7, 1.6, 1.5, 1.4, 1.25, 1.0]
 cat.tail = tail
 for i in range(len(tail) - 1):
-    cat.add(Cone(tail[i], tail[i + 1], trad[i], trad[i + 1], part='tail'), 0.6 if i else 1.0)
+    cat.add(Cone(tail[i], tail[i + 1], trad[i], trad[i + 1], part='tail'), 1.2 if i else 1.5)
 
 # the head: skull, cheeks, muzzle, chin, ears.  Face towards the camera,
 # tipped down and a little to the right, chin on the toy.
-hf = norm([0.3, -0.35, 1.0])          # where the face looks
+hf = norm([0.35, -0.12, 1.0])          # where the face looks
 hu = norm(np.cross(hf, np.cross([-0.25, 1.0, 0.0], hf)))
 hr = norm(np.cross(hu, hf))            # the cat's left, seen on screen right
 cat.head = (head_c, hr, hu, hf)
@@ -173,7 +173,7 @@ def coat(p, part, c, n):
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
     # the forehead's M and the lines running back over the crown
     fx = x + 0.25 * np.sin(y * 1.5)
-    forehead = head & (y > 1.4) & (np.abs(fx) < 2.6) & (np.abs(np.sin(fx * 2.3 + warp * 0.15)) > 0.7) & (z > -2.5)
+    forehead = head & (y > 1.3) & (np.abs(fx) < 2.3) & (np.abs(np.sin(fx * 2.5 + warp * 0.15)) > 0.8) & (z > -1.0) & (z < 4.2 - 0.4 * y)
     dark = np.where(forehead & (names != 'ear'), 1.0, dark)
     cheekline = head & (np.abs(y + 0.4 + 0.25 * np.abs(x)) < 0.35) & (np.abs(x) > 2.6)
     dark = np.where(cheekline, 1.0, dark)
@@ -220,7 +220,8 @@ toy = Cat('toy')
 toy.fur = 2.2 if not PREVIEW else 1.1
 toy.fuzz = 1.1
 toy.sheen = 0.1
-toy_c = np.array([-16.0, 3.3, 10.5])
+toy.sink = 0.6
+toy_c = np.array([-16.8, 3.3, 12.0])
 toy.add(Ellipsoid(toy_c, [4.3, 3.3, 4.0], part='toy'), 1)
 TOYPINK = rgb('#f08fb6')
 
@@ -301,53 +302,23 @@ sc.backdrop = backdrop
 
 img = sc.render(fur=True)
 
-# the string loop from the toy across the floor, drawn over the render
-def draw_string(img):
-    hh, ww, _ = img.shape
-    tt = np.linspace(0, 1, 800)
-    # a loop on the floor in front of the toy (world), projected
-    cx, cz = -20.0, 17.0
-    ang = tt * np.pi * 2.2 - 0.3
-    pts = np.stack([cx + 5.5 * np.cos(ang) + tt * 3, np.full_like(tt, 0.15), cz + 3.2 * np.sin(ang) - tt * 4.5], 1)
-    pts = np.concatenate([np.array([[-17.0, 1.0, 13.5], [-18.5, 0.3, 15.0]]), pts])
-    sx, sy = sc.project(pts)
-    lw = 0.22 * ww / 280
-    yy, xx = np.mgrid[0:hh, 0:ww]
-    d = np.full((hh, ww), 1e9)
-    for i in range(len(sx) - 1):
-        ax, ay, bx, by = sx[i], sy[i], sx[i + 1], sy[i + 1]
-        x0, x1 = int(min(ax, bx)) - 3, int(max(ax, bx)) + 4
-        y0, y1 = int(min(ay, by)) - 3, int(max(ay, by)) + 4
-        if x1 < 0 or y1 < 0 or x0 >= ww or y0 >= hh:
-            continue
-        x0, y0 = max(x0, 0), max(y0, 0)
-        X = xx[y0:y1, x0:x1]
-        Y = yy[y0:y1, x0:x1]
-        vx, vy = bx - ax, by - ay
-        L2 = vx * vx + vy * vy + 1e-9
-        t_ = np.clip(((X - ax) * vx + (Y - ay) * vy) / L2, 0, 1)
-        dd = np.hypot(X - ax - t_ * vx, Y - ay - t_ * vy)
-        d[y0:y1, x0:x1] = np.minimum(d[y0:y1, x0:x1], dd)
-    cover = np.clip(lw + 0.5 - d, 0, 1)
-    shadow = np.clip(lw + 1.0 - np.roll(np.roll(d, -1, 0), 2, 1), 0, 1) * 0.3
-    behind = sc.catmask > 0
-    img = img * (1 - (shadow * ~behind)[..., None])
-    string = np.array([0.75, 0.72, 0.66])
-    a = (cover * ~behind)[..., None]
-    return img * (1 - a) + string * a
-
-
-img = draw_string(img)
+# the string: from the toy in a loose loop across the floor; whiskers
+tt = np.linspace(0, 1, 60)
+ang = tt * np.pi * 2.2 - 0.3
+loop = np.stack([-21.0 + 5.5 * np.cos(ang) + tt * 3, np.full_like(tt, 0.12), 18.5 + 3.2 * np.sin(ang) - tt * 4.5], 1)
+string = np.concatenate([np.array([[-17.5, 1.2, 15.0], [-19.0, 0.3, 16.6]]), loop])
+img = draw_lines(sc, img, [string], 0.9 * W / 560, np.array([0.55, 0.5, 0.44]), alpha=0.9, blur=0.6 * W / 560)
+img = draw_lines(sc, img, whiskers(cat, count=3, length=6.5, seed=1), 0.6 * W / 560, np.array([1.1, 1.08, 1.0]), alpha=0.75)
 out = tonemap(img, exposure=1.05, grain=0.012)
 
 LETTERING = '''<defs>
   <filter id="lshadow" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="1.6"/></filter>
 </defs>
 <g id="luck" font-family="MotoyaLMaru" font-size="58" text-anchor="middle" stroke-linejoin="round">
-  <g fill="#1a0303" stroke="#1a0303" stroke-width="6" opacity="0.75" filter="url(#lshadow)" transform="translate(1.5,2)">
+  <g fill="#1a0303" stroke="#1a0303" stroke-width="8" opacity="0.75" filter="url(#lshadow)" transform="translate(1.5,2)">
     <text x="238" y="121">爆</text><text x="238" y="180">吉</text>
   </g>
-  <g fill="#c41515" stroke="#c41515" stroke-width="5">
+  <g fill="#c41515" stroke="#c41515" stroke-width="7">
     <text x="238" y="121">爆</text><text x="238" y="180">吉</text>
   </g>
   <g id="luck-fill" class="rank" fill="#fff4b0" stroke="#fff4b0" stroke-width="0.8">

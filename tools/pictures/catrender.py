@@ -256,6 +256,7 @@ class Scene:
         self.exposure = 1.0
         self.shadow_soft = 10.0
         self.ground_ao = 1.0
+        self.bounce = np.array([0.9, 0.75, 0.55]) * 0.5  # light thrown back up by the ground
         self.ground_normal = None  # function(points) -> normals, for a ground that is not flat (a sheet's folds)
 
     def camera(self, pos, target, fov_deg, up=(0, 1, 0)):
@@ -345,12 +346,16 @@ class Scene:
     def ao(self, p, n, scale=1.0, samples=5):
         occ = np.zeros(len(p))
         w = 1.0
+        total = 0.0
         for i in range(1, samples + 1):
             h = scale * 1.6 * i
             d, _ = self.scene_sdf(p + n * h, exact=h + 4.0)
-            occ += w * np.maximum(h - d, 0) / h
+            occ += w * np.clip((h - d) / h, 0, 1)
+            total += w
             w *= 0.6
-        return np.clip(1 - occ * 0.55, 0, 1)
+        # an open half-space sees the sky; a point pressed against a body
+        # sees about half of it
+        return np.clip(1 - occ / total * 0.75, 0, 1)
 
     # ---------------------------------------------------------- render
 
@@ -448,11 +453,14 @@ class Scene:
             bounce = np.clip(-nrm[:, 1], 0, 1) * 0.35
             vdir = -dirs[hi_]
             rim = (1 - np.clip(np.einsum('ij,ij->i', nrm, vdir), 0, 1)) ** 3
+            # light that bounces between the fur and the ground never lets a
+            # crevice go quite black
+            occ = 0.3 + 0.7 * occ
             light = (self.sun * (wrap * sh)[:, None]
                      + self.sky * (skyl * occ)[:, None]
-                     + np.array([0.9, 0.75, 0.55]) * (bounce * occ * 0.6)[:, None])
+                     + self.bounce * (bounce * occ * 1.2 + 0.12)[:, None])
             col = alb * light
-            col += (rim * sh * 0.25)[:, None] * self.sun * alb ** 0.5
+            col += (rim * sh * 0.08)[:, None] * self.sun * alb ** 0.5
             colour[hi_] = col
             depth[hi_] = t[hi_]
             catmask[hi_] = 1
@@ -603,6 +611,66 @@ class Scene:
             a = np.clip(wacc, 0, 1) * 0.8
             out = out * (1 - a[..., None]) + avg * a[..., None]
         return out
+
+
+def draw_lines(sc, img, curves, width, colour, alpha=1.0, tol=1.5, blur=0.0):
+    """Thin lines in the world (whiskers, string): each curve a list of
+    points, projected, hidden where something nearer covers them, drawn with
+    soft edges, out of focus by `blur` pixels."""
+    hh, ww, _ = img.shape
+    cover = np.zeros((hh, ww))
+    for pts in curves:
+        pts = np.asarray(pts, float)
+        # resample finely so the depth test follows the curve
+        seg = np.linalg.norm(np.diff(pts, axis=0), axis=1)
+        tt = np.concatenate([[0], np.cumsum(seg)])
+        n = max(int(tt[-1] * 6), 2)
+        fine = np.stack([np.interp(np.linspace(0, tt[-1], n), tt, pts[:, k]) for k in range(3)], 1)
+        sx, sy = sc.project(fine)
+        dist = np.linalg.norm(fine - sc.cam, axis=1)
+        ix = np.clip(np.round(sx).astype(int), 0, ww - 1)
+        iy = np.clip(np.round(sy).astype(int), 0, hh - 1)
+        vis = dist <= sc.depth[iy, ix] + tol
+        for i in range(len(fine) - 1):
+            if not (vis[i] and vis[i + 1]):
+                continue
+            ax, ay, bx, by = sx[i], sy[i], sx[i + 1], sy[i + 1]
+            x0, x1 = int(min(ax, bx) - 3), int(max(ax, bx) + 4)
+            y0, y1 = int(min(ay, by) - 3), int(max(ay, by) + 4)
+            x0, y0 = max(x0, 0), max(y0, 0)
+            x1, y1 = min(x1, ww), min(y1, hh)
+            if x1 <= x0 or y1 <= y0:
+                continue
+            Y, X = np.mgrid[y0:y1, x0:x1]
+            vx, vy = bx - ax, by - ay
+            L2 = vx * vx + vy * vy + 1e-9
+            t = np.clip(((X - ax) * vx + (Y - ay) * vy) / L2, 0, 1)
+            d = np.hypot(X - ax - t * vx, Y - ay - t * vy)
+            c = np.clip(width / 2 + 0.5 - d, 0, 1) * min(width, 1.0)
+            cover[y0:y1, x0:x1] = np.maximum(cover[y0:y1, x0:x1], c)
+    if blur:
+        cover = gauss(cover, blur)
+    a = (cover * alpha)[..., None]
+    return img * (1 - a) + np.asarray(colour) * a
+
+
+def whiskers(cat, count=4, length=7.0, spread=0.35, droop=0.25, seed=0):
+    """Whisker curves from both whisker pads of a cat's head."""
+    hc, hr, hu, hf = cat.head
+    s = getattr(cat, 's', 1.0)
+    rng = np.random.RandomState(seed)
+    sink = np.array([0.0, cat.sink, 0.0])
+    out = []
+    for side in (-1, 1):
+        for k in range(count):
+            root = hc + hf * 4.2 * s - hu * (1.7 + 0.3 * k) * s + hr * side * 1.4 * s
+            d = norm(hr * side * 1.0 + hf * 0.25 - hu * (k - 1.2) * spread * 0.5)
+            pts = []
+            L = length * s * (0.8 + 0.3 * rng.rand())
+            for t in np.linspace(0, 1, 6):
+                pts.append(root + d * L * t - hu * droop * L * t * t - sink)
+            out.append(pts)
+    return out
 
 
 def gauss(img, s):
