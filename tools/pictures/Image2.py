@@ -38,23 +38,28 @@ BLACK = rgb('#1d1a18')
 white = Cat('longhair')
 white.fur = 6.0 * PX
 white.fuzz = 1.0
-wsp = np.array([[-6.0, 8.5, 5.0], [-11.0, 9.5, 0.0], [-12.0, 9.5, -6.0], [-7.0, 9.0, -10.0], [0.0, 8.0, -9.0]])
+# spine from the neck at the back round the left to the hips at the front right
+wsp = np.array([[1.0, 8.5, -3.0], [-4.0, 9.0, -2.5], [-9.0, 9.0, 2.0], [-7.0, 8.5, 8.5], [-1.0, 8.0, 11.0], [4.0, 7.0, 9.5]])
 white.spine = wsp
-white.add(Ellipsoid([-9.0, 7.6, 1.0], [6.8, 7.4, 8.0], forward=[-0.4, 0, -1], part='chest'), 4)
-white.add(Ellipsoid([-9.0, 7.8, -6.0], [7.2, 7.6, 7.0], forward=[1, 0, -0.6], part='belly'), 6)
-white.add(Ellipsoid([-2.5, 7.2, -6.5], [6.2, 7.0, 6.6], forward=[1, 0, 0.5], part='loin'), 5)
-white.add(Ellipsoid([-1.5, 8.0, -2.5], [5.0, 6.0, 6.5], forward=[-0.3, -0.2, 1], part='thigh'), 4)
-# forelegs folded under the chin
-white.add(Cone([-6.0, 6.0, 4.0], [-3.0, 2.5, 7.0], 3.0, 2.1, part='upperarm'), 2.0)
-white.add(Cone([-3.0, 2.5, 7.0], [1.5, 1.8, 8.5], 2.0, 1.6, part='forearm'), 1.0)
-white.add(Cone([1.5, 1.8, 8.5], [3.5, 1.7, 9.2], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
-wtail = np.array([[1.0, 5.5, -6.0], [5.0, 3.0, -1.0], [6.0, 2.4, 5.0], [4.5, 2.4, 10.5], [-1.0, 2.6, 13.0], [-7.0, 2.8, 12.0]])
+white.add(Ellipsoid([-3.0, 7.2, -0.5], [6.4, 6.8, 7.0], forward=[-1, 0, 0.4], part='chest'), 4)
+white.add(Ellipsoid([-8.0, 7.4, 4.0], [6.8, 7.0, 7.2], forward=[0.3, 0, 1], part='belly'), 6)
+white.add(Ellipsoid([-3.5, 7.2, 9.0], [6.4, 6.8, 6.8], forward=[1, 0, 0.3], part='loin'), 5)
+# the upper thigh, knee towards the chin, the hind paw beside it
+white.add(Ellipsoid([1.5, 7.6, 8.0], [4.8, 5.8, 6.2], forward=[0.3, -0.2, -1], up=[0.3, 1, 0], part='thigh'), 4)
+white.add(Cone([3.0, 4.0, 4.5], [7.0, 2.0, 8.5], 2.3, 1.6, part='shin'), 1.5)
+white.add(Cone([7.0, 2.0, 8.5], [5.0, 1.8, 11.0], 1.6, 1.7, part='hindfoot', squash=0.7), 1.0)
+# forelegs: shoulder, elbow, forearm forward to the paws under the chin
+white.add(Cone([0.5, 6.0, -0.5], [3.0, 2.6, 1.0], 3.0, 2.1, part='upperarm'), 2.0)
+white.add(Cone([3.0, 2.6, 1.0], [7.0, 1.9, 2.0], 2.0, 1.6, part='forearm'), 1.0)
+white.add(Cone([7.0, 1.9, 2.0], [9.0, 1.8, 2.6], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+# the plumed tail from the hips round the front to the paws
+wtail = np.array([[4.0, 5.5, 10.5], [7.5, 3.2, 12.0], [10.0, 2.6, 9.0], [10.5, 2.5, 5.0]])
 white.tail = wtail
-for i, r in enumerate([2.6, 2.9, 3.1, 3.0, 2.7]):
-    white.add(Cone(wtail[i], wtail[i + 1], r, [2.9, 3.1, 3.0, 2.7, 2.0][i], part='tail'), 1.0)
-whead = np.array([-3.5, 7.6, 5.5])
-white.add(Cone([-7.0, 8.5, 3.0], whead + [-0.5, 0.5, -2.0], 5.4, 4.0, part='neck'), 3.0)
-add_head(white, whead, norm([0.3, 0.75, 1.0]), [0.05, 0.5, -1.0], size=1.0, ear_tilt=1.2, ear_size=1.2)
+for i, r in enumerate([2.6, 3.0, 2.9]):
+    white.add(Cone(wtail[i], wtail[i + 1], r, [3.0, 2.9, 2.2][i], part='tail'), 1.0)
+whead = np.array([3.5, 8.8, -3.5])
+white.add(Cone([-1.0, 9.0, -1.5], whead + [-1.5, -0.5, 0.5], 5.2, 4.0, part='neck'), 3.0)
+add_head(white, whead, norm([0.25, 0.7, 0.75]), [0.0, 0.6, -1.0], size=1.0, ear_tilt=0.9, ear_size=1.3)
 # the ruff: long hair round the cheeks
 hc, hr, hu, hf = white.head
 white.add(Ellipsoid(hc - hu * 1.5 - hf * 0.5, [6.2, 4.2, 3.6], forward=hf, up=hu, part='ruff'), 2.0)
@@ -65,7 +70,11 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.0, pale=WHITE)
+    face(col, p, names, n, c, eye_dx=2.0, pale=WHITE, pink=rgb('#e58f98'))
+    # the ears' backs and rims a shade darker: thin hair over skin
+    ear = names == 'ear'
+    rim = ear & ~(n @ c.head[3] > 0.2)
+    col[rim] = col[rim] * np.array([0.86, 0.82, 0.8])
     return col
 
 
@@ -104,22 +113,19 @@ tab.add(Ellipsoid([3.0, 8.8, -14.5], [8.4, 8.6, 8.0], forward=[1, 0, 0.2], part=
 tab.add(Ellipsoid([11.5, 8.6, -9.5], [7.4, 8.2, 8.4], forward=[0.5, 0, 1], part='chest'), 5)
 tab.add(Ellipsoid([12.0, 4.6, -3.0], [5.6, 4.4, 5.6], forward=[0, 0, 1], part='chest'), 4)
 # hind leg: knee forward by the white cat's back, shin and paw on the sheet
-tab.add(Cone([-11.5, 6.0, -8.0], [-6.5, 2.4, -4.5], 2.8, 1.8, part='shin'), 2.0)
-tab.add(Cone([-6.5, 2.4, -4.5], [-4.0, 2.0, -2.5], 1.8, 1.9, part='hindfoot', squash=0.7), 1.0)
+# (its hind legs lie folded against the white cat's back, out of sight)
 # forelegs from the shoulder, elbows bent, forearms towards the white cat
-tab.add(Cone([12.5, 7.0, -4.0], [9.5, 2.8, 1.5], 3.4, 2.3, part='upperarm'), 2.5)
-tab.add(Cone([9.5, 2.8, 1.5], [4.5, 2.0, 6.0], 2.2, 1.7, part='forearm'), 1.2)
-tab.add(Cone([4.5, 2.0, 6.0], [2.5, 1.9, 7.0], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
-tab.add(Cone([16.0, 6.0, -2.0], [17.5, 2.6, 4.5], 3.0, 2.2, part='upperarm'), 2.0)
-tab.add(Cone([17.5, 2.6, 4.5], [15.0, 2.0, 9.5], 2.0, 1.6, part='forearm'), 1.0)
-tab.add(Cone([15.0, 2.0, 9.5], [13.5, 1.9, 11.5], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+tab.add(Cone([12.5, 7.0, -4.0], [11.0, 2.8, 1.0], 3.4, 2.3, part='upperarm'), 2.5)
+tab.add(Cone([11.0, 2.8, 1.0], [10.0, 2.0, 7.5], 2.2, 1.7, part='forearm'), 1.2)
+tab.add(Cone([10.0, 2.0, 7.5], [9.0, 1.9, 9.8], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
+# the other foreleg lies folded under the chest, out of sight
 ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-20.5, 2.2, 1.0], [-18.5, 2.0, 7.0], [-14.5, 2.0, 11.0], [-11.0, 2.0, 12.5]])
 tab.tail = ttail
 for i, r in enumerate([2.2, 2.0, 1.9, 1.8, 1.6]):
     tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.6, 1.2][i], part='tail'), 0.8 if i else 1.2)
 thead = np.array([13.5, 8.0, 4.5])
 tab.add(Cone([13.0, 9.5, -4.0], thead + [0.0, 0.5, -2.0], 5.6, 4.2, part='neck'), 3.5)
-add_head(tab, thead, norm([-0.2, 0.6, 1.0]), [-0.3, 0.3, -1.0], size=1.05)
+add_head(tab, thead, norm([-0.55, 0.45, 0.75]), [-0.2, 0.5, -1.0], size=1.05)
 
 
 def tab_coat(p, part, c, n):
@@ -133,7 +139,10 @@ def tab_coat(p, part, c, n):
     top = upn[:, 1] + 0.15 * warp / 3
     body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck', 'shin'])
     patch1 = body & (s + warp > 1) & (s + warp < 18) & (top > 0.05)
-    patch2 = body & (s + warp > 24) & (s + warp < 34) & (top > 0.2)
+    patch2 = body & (s + warp > 24) & (top > -0.35)
+    # the shoulder patch runs on over the neck into the cap, so the white
+    # cat's head lies against brown
+    patch2 |= np.isin(names, ['neck']) | ((names == 'chest') & (top > -0.6))
     patch = patch1 | patch2
     tailp = names == 'tail'
     patch |= tailp
@@ -170,15 +179,16 @@ tab.coat = tab_coat
 # ------------------------------------------------------------ scene
 sc = Scene(W, H)
 sc.cats = [white, tab]
-sc.sun_dir = norm([-0.55, 0.75, -0.35])
-sc.sun = np.array([1.0, 0.96, 0.9]) * 1.7
-sc.sky = np.array([0.7, 0.78, 0.92]) * 0.62
-sc.camera([1.0, 64.0, 64.0], [1.0, 2.0, 3.5], 46)
+sc.sun_dir = norm([-0.8, 0.6, -0.1])
+sc.sun = np.array([1.0, 0.96, 0.9]) * 1.9
+sc.sky = np.array([0.7, 0.78, 0.92]) * 0.5
+sc.bounce = np.array([0.75, 0.82, 0.95]) * 0.45
+sc.camera([1.0, 64.0, 64.0], [1.0, 2.0, 4.0], 46)
 sc.focus = 88.0
 sc.aperture = 0.05 * W / 280
 sc.max_blur = 5.0 * W / 280
 sc.shadow_soft = 5.0
-SHEET = rgb('#b9cde6')
+SHEET = rgb('#c3d6ee')
 
 
 def sheet_height(x, z):
@@ -220,7 +230,7 @@ LETTERING = '''<defs>
 <g id="luck" font-family="Noto Sans CJK JP" font-weight="900" font-size="46" letter-spacing="2.5">
   <text x="40" y="186" fill="#2c323c" opacity="0.55" filter="url(#lshadow)">ラブ大吉</text>
   <text x="37" y="182" fill="#ffffff" stroke="#ffffff" stroke-width="3.4" stroke-linejoin="round">ラブ大吉</text>
-  <g id="luck-fill" class="rank"><text x="37" y="182" fill="#d4267a">ラブ大吉</text></g>
+  <g id="luck-fill" class="rank"><text x="37" y="182" fill="#c81c70">ラブ大吉</text></g>
 </g>
 '''
 
