@@ -770,8 +770,11 @@ def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iri
                             ((np.abs(y + 2.3 + 0.15 * x * x) < 0.13) & (np.abs(x) < 1.2)))
     col[mouth] = col[mouth] * 0.35
     ear = names == 'ear'
-    inner = ear & (n @ hf > 0.2) & (np.abs(x) > 2.0) & (np.abs(x) < 5.2 - (y - 3.5) * 0.3)
-    col[inner] = mix(PINK * 0.8, pale, 0.3)
+    # the inside of the ear: skin deep in the cup, pale furnishings over it,
+    # the rim furred like the head
+    inner = ear & (n @ hf > 0.3) & (np.abs(x) > 2.2) & (np.abs(x) < 4.7 - (y - 3.5) * 0.45)
+    furn = fbm(p * 3.0, 2)
+    col[inner] = mix(PINK * 0.62, pale * 0.85, 0.25 + 0.5 * furn[inner])
     return x, y, z
 
 

@@ -13,7 +13,7 @@ import os
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catrender import (Cat, Cone, Ellipsoid, Scene, add_head, face, fbm, gauss,  # noqa: E402
+from catrender import (Cat, Cone, Ellipsoid, Scene, add_head, draw_lines, face, fbm, gauss, whiskers,  # noqa: E402
                        mix, noise2, norm, rgb, smoothstep, spine_coords, tonemap, write_svg)
 
 PREVIEW = '--preview' in sys.argv
@@ -58,7 +58,7 @@ def resting_cat(name, origin, facing, head_to, size=1.0, pose='loaf', head_drop=
             c.add(Cone(wr, wr + f * 2.8 * s, 1.8 * s, 1.9 * s, part='forepaw', squash=0.7), 0.8)
     hc = at(9.5 - head_drop * 0.2, 0, 14.2 - head_drop)
     c.add(Cone(at(5.5, 0, 10.5), hc - f * 1.5 * s - UP * 1.0 * s, 5.0 * s, 3.9 * s, part='neck'), 3)
-    add_head(c, hc, norm(head_to), UP, size=s)
+    add_head(c, hc, norm(head_to), UP, size=s * 0.9, ear_size=0.9)
     # the tail from the rump round one side to the front
     ts = tail_side
     pts = [at(-11.5, 0, 3.5), at(-12.5, ts * 4.5, 1.8), at(-9.0, ts * 8.6, 1.6),
@@ -135,8 +135,8 @@ def orange_coat(p, part, c, n):
 orange.coat = orange_coat
 
 # calico, in front in the middle, a loaf asleep with its chin down
-calico = resting_cat('calico', [-7.0, 0, 12.0], np.radians(125), [-0.1, -0.3, 1.0], size=0.98,
-                     head_drop=3.5, tail_side=1)
+calico = resting_cat('calico', [-7.0, 0, 12.0], np.radians(125), [-0.1, -0.15, 1.0], size=0.98,
+                     head_drop=1.5, tail_side=1)
 
 
 def calico_coat(p, part, c, n):
@@ -333,6 +333,10 @@ def foreground(img):
 
 
 img = sc.render(fur=True, seed=4)
+wh = []
+for k, c in enumerate(sc.cats):
+    wh += whiskers(c, count=3, length=6.0, seed=k)
+img = draw_lines(sc, img, wh, 0.5 * W / 560, np.array([1.15, 1.12, 1.05]), alpha=0.7)
 img = foreground(img)
 out = tonemap(img, exposure=1.0, grain=0.01)
 
