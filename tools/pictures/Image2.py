@@ -59,7 +59,7 @@ for i, r in enumerate([2.6, 3.0, 2.9]):
     white.add(Cone(wtail[i], wtail[i + 1], r, [3.0, 2.9, 2.2][i], part='tail'), 1.0)
 whead = np.array([3.5, 8.8, -3.5])
 white.add(Cone([-1.0, 9.0, -1.5], whead + [-1.5, -0.5, 0.5], 5.2, 4.0, part='neck'), 3.0)
-add_head(white, whead, norm([0.25, 0.7, 0.75]), [0.0, 0.6, -1.0], size=1.0, ear_tilt=0.9, ear_size=1.3)
+add_head(white, whead, norm([0.25, 0.7, 0.75]), [0.0, 0.6, -1.0], size=1.18, ear_tilt=0.7, ear_size=0.95)
 # the ruff: long hair round the cheeks
 hc, hr, hu, hf = white.head
 white.add(Ellipsoid(hc - hu * 1.5 - hf * 0.5, [6.2, 4.2, 3.6], forward=hf, up=hu, part='ruff'), 2.0)
@@ -70,7 +70,7 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.0, pale=WHITE, pink=rgb('#e58f98'))
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.18, lid_w=0.34)
     # the ears' backs and rims a shade darker: thin hair over skin
     ear = names == 'ear'
     rim = ear & ~(n @ c.head[3] > 0.2)
@@ -125,7 +125,7 @@ for i, r in enumerate([2.2, 2.0, 1.9, 1.8, 1.6]):
     tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.6, 1.2][i], part='tail'), 0.8 if i else 1.2)
 thead = np.array([13.5, 8.0, 4.5])
 tab.add(Cone([13.0, 9.5, -4.0], thead + [0.0, 0.5, -2.0], 5.6, 4.2, part='neck'), 3.5)
-add_head(tab, thead, norm([-0.55, 0.45, 0.75]), [-0.2, 0.5, -1.0], size=1.05)
+add_head(tab, thead, norm([-0.4, 0.6, 0.7]), [-0.2, 0.5, -1.0], size=1.05)
 
 
 def tab_coat(p, part, c, n):
@@ -167,7 +167,7 @@ def tab_coat(p, part, c, n):
     brown[tipm] = DARKBROWN
     edge = smoothstep(0.0, 1.0, fbm(p * 1.5, 2) * 2)  # ragged patch edges
     col[patch] = mix(col[patch], brown[patch], 0.9 + 0.1 * edge[patch])
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.05, lid_w=0.32)
     ear = names == 'ear'
     outer = ear & ~(n @ hf > 0.35)
     col[outer] = BROWN * 0.7
@@ -183,7 +183,7 @@ sc.sun_dir = norm([-0.8, 0.6, -0.1])
 sc.sun = np.array([1.0, 0.96, 0.9]) * 1.9
 sc.sky = np.array([0.7, 0.78, 0.92]) * 0.5
 sc.bounce = np.array([0.75, 0.82, 0.95]) * 0.45
-sc.camera([1.0, 64.0, 64.0], [1.0, 2.0, 4.0], 46)
+sc.camera([1.0, 61.0, 61.0], [1.0, 2.0, 3.5], 46)
 sc.focus = 88.0
 sc.aperture = 0.05 * W / 280
 sc.max_blur = 5.0 * W / 280
@@ -210,7 +210,9 @@ def sheet_normal(p):
 def sheet(p):
     g = fbm(p * np.array([1.5, 1, 1.5]), 2)
     weave = 0.96 + 0.04 * g
-    return SHEET * weave[:, None]
+    # the window's light pools on the front of the sheet
+    pool = 1.0 + 0.3 * smoothstep(12.0, 24.0, p[:, 2])
+    return SHEET * (weave * pool)[:, None]
 
 
 def backdrop(dirs, o):
@@ -230,7 +232,7 @@ LETTERING = '''<defs>
 <g id="luck" font-family="Noto Sans CJK JP" font-weight="900" font-size="46" letter-spacing="2.5">
   <text x="40" y="186" fill="#2c323c" opacity="0.55" filter="url(#lshadow)">ラブ大吉</text>
   <text x="37" y="182" fill="#ffffff" stroke="#ffffff" stroke-width="3.4" stroke-linejoin="round">ラブ大吉</text>
-  <g id="luck-fill" class="rank"><text x="37" y="182" fill="#c81c70">ラブ大吉</text></g>
+  <g id="luck-fill" class="rank"><text x="37" y="182" fill="#c01a6c">ラブ大吉</text></g>
 </g>
 '''
 

@@ -195,6 +195,8 @@ class Cat:
         self.fuzz = 0.6    # outline displacement by noise, in world units
         self.sheen = 0.25
         self.sink = 0.0    # how far the whole cat settles into the ground under its weight
+        self.fur_parts = {'muzzle': 0.45, 'chin': 0.5, 'cheeks': 0.7, 'skull': 0.6, 'ear': 0.4,
+                          'forepaw': 0.5, 'hindfoot': 0.5}  # shorter hair on the face and paws
 
     def add(self, shape, k=3.0):
         self.shapes.append((shape, k))
@@ -393,6 +395,7 @@ class Scene:
         catmask = np.zeros(n)
         flow2 = np.zeros((n, 2))
         catid = np.full(n, -1)
+        furf = np.ones(n)
 
         # background (wall, sky, whatever the picture puts there)
         bg = ~hit & ~np.isfinite(np.where(tg <= back_depth, tg, np.inf))
@@ -442,6 +445,9 @@ class Scene:
                 if not m.any():
                     continue
                 _, part = c.sdf(p[m], with_part=True)
+                nm = [s.part for s, _ in c.shapes]
+                fpart = np.array([c.fur_parts.get(x, 1.0) for x in nm])[part]
+                furf[hi_[np.nonzero(m)[0]]] = fpart
                 pc = p[m] + np.array([0.0, c.sink, 0.0])
                 alb[m] = c.coat(pc, part, c, nrm[m])
                 fl[m] = c.flow(pc, part)
@@ -481,6 +487,7 @@ class Scene:
         self.depth = depth
         self.catmask = catmask
         self.catid = catid.reshape(h, w)
+        self.furf = furf.reshape(h, w)
         img = self.depth_of_field(img, depth)
         if fur:
             img = self.fur_pass(img, catmask, flow2, seed)
@@ -526,7 +533,7 @@ class Scene:
         if len(xs) == 0:
             return img
         cid = self.catid[ys, xs]
-        furlen = np.array([c.fur for c in self.cats])[cid]
+        furlen = np.array([c.fur for c in self.cats])[cid] * self.furf[ys, xs]
         # streaks along the flow
         noise = rng.rand(h, w)
         f = flow2[ys, xs]
@@ -735,7 +742,8 @@ def add_head(cat, c, hf, up_hint, size=1.0, ears=True, ear_tilt=0.0, ear_size=1.
             cat.add(Cone(base, tip, 2.35 * s * ear_size, 0.35 * s, part='ear', squash=0.42, up=hf), 1.0)
 
 
-def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iris=None, nose=None, pink=None):
+def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iris=None, nose=None, pink=None,
+         scale=1.0, lid_w=0.26):
     """Eyes (closed, or open by open_ from 0 to 1, an almond with iris, slit
     pupil and a glint from the light), nose leather, mouth; the inner ear."""
     lids = rgb('#1d1a18') * 0.55 if lids is None else lids
@@ -744,13 +752,13 @@ def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iri
     PINK = rgb('#e9a7a4') if pink is None else pink
     iris = rgb('#c9a23a') if iris is None else iris
     hc, hr, hu, hf = cat.head
-    q = p - hc
+    q = (p - hc) / scale
     x, y, z = q @ hr, q @ hu, q @ hf
     fc = np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin'])
     for side in (-1, 1):
         u = x - side * eye_dx
         if open_ <= 0:
-            lid = fc & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.06 * u * u) < 0.26)
+            lid = fc & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.06 * u * u) < lid_w)
             col[lid] = lids
         else:
             # an almond: upper and lower lid arcs, the outer corner a little higher
