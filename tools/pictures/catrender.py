@@ -770,7 +770,7 @@ def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iri
             col[inside] = iris * (0.75 + 0.35 * smoothstep(-half[inside], half[inside], -v[inside]))[:, None]
             pupil = inside & (np.abs(u) < 0.22 + 0.2 * (1 - open_))
             col[pupil] = lids * 0.5
-            glint = inside & ((u + 0.45 * side * 0 + 0.35) ** 2 + (v - half * 0.45) ** 2 < 0.06)
+            glint = inside & ((u + 0.35) ** 2 + (v - half * 0.45) ** 2 < 0.03)
             col[glint] = np.array([1.4, 1.4, 1.35])
     nose = fc & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
     col[nose] = NOSE
@@ -794,6 +794,8 @@ def tonemap(img, exposure=1.0, grain=0.0, seed=3):
     # a gentle filmic shoulder, then the display's gamma
     a = x * (1 + x / 6.0) / (1 + x)
     out = np.clip(a, 0, 1) ** (1 / 2.2)
+    # a print's gentle S-curve: deeper shadows, no lift in the highlights
+    out = out * 0.8 + (out * out * (3 - 2 * out)) * 0.2
     if grain:
         rng = np.random.RandomState(seed)
         out = out + rng.normal(0, grain, out.shape[:2])[..., None]

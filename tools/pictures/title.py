@@ -144,11 +144,11 @@ def calico_coat(p, part, c, n):
     g = fbm(p * 1.4, 3)
     col = mix(WHITE * 0.92, WHITE * 1.02, g)
     fw, sd, up = local(c, p)
-    nz = fbm(p * 0.11 + 3.3, 3)
-    nz2 = fbm(p * 0.14 + 9.1, 3)
+    nz = fbm(p * 0.07 + 12.5, 3)
+    nz2 = fbm(p * 0.08 + 9.1, 3)
     upper = (up > 6.5) | np.isin(nm, ['tail', 'skull', 'ear'])
     orange_p = upper & (nz > 0.52)
-    black_p = upper & (nz2 > 0.56) & ~orange_p
+    black_p = upper & (nz < 0.46)
     hc, hr, hu, hf = c.head
     q = p - hc
     x, y = q @ hr, q @ hu
