@@ -237,7 +237,7 @@ toy.flow = lambda p, part: norm(p - toy_c)
 # ------------------------------------------------------------ scene
 sc = Scene(W, H)
 sc.cats = [cat, toy]
-sc.sun_dir = norm([-0.85, 0.55, 0.2])
+sc.sun_dir = norm([-0.88, 0.45, 0.15])
 sc.sun = np.array([1.0, 0.82, 0.6]) * 2.1
 sc.sky = np.array([0.62, 0.58, 0.56]) * 0.5
 sc.camera([6.0, 36.0, 78.0], [5.0, 5.5, 0.0], 44)

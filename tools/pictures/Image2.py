@@ -36,7 +36,7 @@ BLACK = rgb('#1d1a18')
 # head at the front turned up to the camera, chin on its forepaws; its plumed
 # tail round the front.
 white = Cat('longhair')
-white.fur = 6.0 * PX
+white.fur = 4.6 * PX
 white.fuzz = 1.0
 # spine from the neck at the back round the left to the hips at the front right
 wsp = np.array([[1.0, 8.5, -3.0], [-4.0, 9.0, -2.5], [-9.0, 9.0, 2.0], [-7.0, 8.5, 8.5], [-1.0, 8.0, 11.0], [4.0, 7.0, 9.5]])
