@@ -29,7 +29,7 @@ W, H = (280, 200) if PREVIEW else (560, 400)
 # tail wraps round the front from the hips towards the chin.
 
 cat = Cat('tabby')
-cat.fur = 2.6 if not PREVIEW else 1.3
+cat.fur = 1.9 if not PREVIEW else 1.0
 cat.fuzz = 0.5
 cat.sink = 0.9
 
@@ -46,7 +46,11 @@ cat.spine = spine
 
 # torso: rib cage, belly and pelvis, each along the spine
 cat.add(Ellipsoid([-6.0, 8.0, -1.5], [8.2, 7.4, 9.2], forward=[0.3, -0.05, -1], up=[0.25, 1, 0], part='chest'), 4)
-cat.add(Ellipsoid([0.0, 7.8, -3.5], [8.0, 7.2, 8.8], forward=[1, 0, -0.2], part='belly'), 6)
+cat.add(Ellipsoid([0.0, 7.4, -3.5], [7.2, 6.6, 8.8], forward=[1, 0, -0.2], part='belly'), 6)
+# the landmarks under the coat: shoulder blade at the withers, the hip bone
+# above the thigh
+cat.add(Ellipsoid([-8.0, 13.2, -1.5], [3.2, 2.4, 4.2], forward=[0.3, 0.4, -1], part='chest'), 3.0)
+cat.add(Ellipsoid([9.0, 13.0, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part='loin'), 3.0)
 cat.add(Ellipsoid([6.5, 7.8, -2.5], [7.4, 7.2, 8.0], forward=[0.8, -0.1, 0.7], part='loin'), 6)
 # the breastbone and the lower chest, resting on the floor under the neck
 cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='chest'), 4)
