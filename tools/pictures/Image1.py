@@ -30,8 +30,9 @@ W, H = (280, 200) if PREVIEW else (560, 400)
 
 cat = Cat('tabby')
 cat.fur = 1.9 if not PREVIEW else 1.0
-cat.fuzz = 0.5
+cat.fuzz = 0.3
 cat.sink = 0.9
+cat.fur_parts = dict(cat.fur_parts, skull=0.85, cheeks=0.85, muzzle=0.6, ear=0.55)
 
 # spine, from the withers round the back to the root of the tail
 spine = np.array([
@@ -57,11 +58,14 @@ cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='
 # the left (upper) thigh, knee forward, haunch round
 cat.add(Ellipsoid([8.8, 8.8, 2.5], [5.8, 6.4, 7.4], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
 # lower leg from knee to hock, lying forward on the floor, then the hind paw
-knee = np.array([5.0, 5.6, 6.5])
-hock = np.array([12.5, 2.6, 8.8])
-cat.add(Cone(knee, hock, 2.6, 1.7, part='shin'), 2.0)
-hpaw = np.array([7.0, 1.9, 11.2])
-cat.add(Cone(hock, hpaw, 1.7, 1.9, part='hindfoot', squash=0.7), 1.2)
+# the shin runs back from the knee to the hock, the long hind foot forward
+# from the hock to the toes: a V with the joint at the back
+knee = np.array([5.5, 6.0, 7.0])
+hock = np.array([13.0, 2.4, 6.5])
+cat.add(Cone(knee, hock, 2.5, 1.5, part='shin'), 2.0)
+hpaw = np.array([8.0, 1.6, 11.0])
+cat.add(Cone(hock, hpaw, 1.4, 1.5, part='hindfoot', squash=0.75), 1.0)
+cat.add(Ellipsoid(hpaw + [-0.6, 0.1, 0.6], [1.9, 1.2, 1.8], forward=hpaw - hock, part='hindfoot'), 0.8)
 # neck from the withers to the skull
 head_c = np.array([-11.5, 8.2, 10.0])
 cat.add(Cone([-7.5, 10.0, 0.5], head_c + [1.2, 0.2, -2.2], 5.8, 4.2, part='neck'), 3.5)
@@ -74,7 +78,7 @@ cat.add(Cone(shoulder, elbow, 3.6, 2.4, part='upperarm'), 2.5)
 cat.add(Cone(elbow, wrist, 2.3, 1.7, part='forearm'), 1.2)
 cat.add(Cone(wrist, wrist + [2.4, -0.2, 1.2], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
 elbow2 = np.array([-9.5, 3.0, 4.0])
-wrist2 = np.array([-10.5, 1.9, 10.5])
+wrist2 = np.array([-9.5, 1.9, 12.5])
 cat.add(Cone([-8.0, 6.5, 1.0], elbow2, 3.0, 2.2, part='upperarm'), 2.0)
 cat.add(Cone(elbow2, wrist2, 2.1, 1.6, part='forearm'), 1.0)
 cat.add(Cone(wrist2, wrist2 + [1.2, -0.2, 2.4], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
@@ -155,8 +159,17 @@ def coat(p, part, c, n):
     flank = (body | (names == 'thigh')) & (round_ >= 0.13) & (round_ < 0.8)
     fade = 1 - smoothstep(0.65, 0.8, round_)
     dark = np.where(flank, np.maximum(dark, smoothstep(0.42, 0.47, marb) * fade), dark)
+    # the classic tabby's bullseye on the flank over the haunch: a dark
+    # oyster, a ring of silver, a broad dark ring, drawn a little out of true
+    bc = np.array([11.0, 12.5, 1.5])
+    br = (np.linalg.norm((p - bc) * [1.0, 0.9, 1.2], axis=1)
+          + (fbm(p * 0.6 + 2.0, 2) - 0.5) * 3.2 + (fbm(p * 1.3 + 7.0, 2) - 0.5) * 1.2)
+    gap = fbm(p * 0.5 + 4.0, 2) > 0.62   # the outer ring breaks here and there
+    bull = (br < 2.2) | ((br > 3.6) & (br < 5.4) & ~gap)
+    inbull = (body | (names == 'thigh')) & (br < 6.6)
+    dark = np.where(inbull, bull.astype(float), dark)
     # legs and tail: bars across the limb
-    for nm, freq, thr in (('shin', 1.3, 0.35), ('upperarm', 1.2, 0.45), ('forearm', 1.5, 0.4), ('tail', 1.25, 0.15)):
+    for nm, freq, thr in (('shin', 1.3, 0.75), ('upperarm', 1.2, 0.45), ('forearm', 1.5, 0.4), ('tail', 1.25, 0.15)):
         m = names == nm
         if m.any():
             if nm == 'tail':
@@ -183,9 +196,9 @@ def coat(p, part, c, n):
     dark = np.where(cheekline, 1.0, dark)
     # pale: muzzle, chin, chest under the chin, inner ear, paws, belly underneath
     pale = np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot']).astype(float)
-    pale = np.maximum(pale, ((names == 'cheeks') & (y < -1.6)).astype(float))
-    pale = np.maximum(pale, (np.isin(names, ['neck', 'chest']) & (round_ > 0.62)).astype(float))
-    pale = np.maximum(pale, (body & (round_ > 0.8)).astype(float) * 0.7)
+    pale = np.maximum(pale, (names == 'cheeks') * smoothstep(-1.2, -2.0, y))
+    pale = np.maximum(pale, np.isin(names, ['neck', 'chest']) * smoothstep(0.58, 0.72, round_))
+    pale = np.maximum(pale, body * smoothstep(0.75, 0.88, round_) * 0.7)
     dark = dark * (1 - pale)
     # broken, furry edges to the markings
     soft = smoothstep(0.3, 0.7, fbm(p * 2.4, 2))

@@ -488,9 +488,17 @@ class Scene:
         self.catmask = catmask
         self.catid = catid.reshape(h, w)
         self.furf = furf.reshape(h, w)
-        img = self.depth_of_field(img, depth)
+        # the background goes out of focus first, from the picture without
+        # fur, so no hair bleeds into its blur as a halo; the hair is then
+        # laid over it, the hairs beyond the outline sharp over the blur
+        bg = self.depth_of_field(img, depth)
         if fur:
-            img = self.fur_pass(img, catmask, flow2, seed)
+            furred, cover = self.fur_pass(img, catmask, flow2, seed)
+            inside = catmask[..., None] > 0
+            strands = furred - img * (1 - cover[..., None])
+            img = np.where(inside, furred, bg * (1 - cover[..., None]) + strands)
+        else:
+            img = bg
         self.linear = img
         return img
 
@@ -531,7 +539,7 @@ class Scene:
         rng = np.random.RandomState(seed)
         ys, xs = np.nonzero(mask > 0)
         if len(xs) == 0:
-            return img
+            return img, np.zeros((h, w))
         cid = self.catid[ys, xs]
         furlen = np.array([c.fur for c in self.cats])[cid] * self.furf[ys, xs]
         # streaks along the flow
@@ -552,7 +560,7 @@ class Scene:
                 py = py + sign * fl[:, 1] * step
         lic = acc / 16.0
         lic = (lic - lic.mean()) / (lic.std() + 1e-6)
-        streak = np.clip(1.0 + 0.16 * lic, 0.6, 1.4)
+        streak = np.clip(1.0 + 0.11 * lic, 0.7, 1.3)
         img = img.copy()
         img[ys, xs] *= streak[:, None]
 
@@ -572,22 +580,23 @@ class Scene:
         e = edge[ys[pick], xs[pick]]
         ox, oy = outx[ys[pick], xs[pick]], outy[ys[pick], xs[pick]]
         # at the outline the hair leans out of the body
-        dx = fl[:, 0] * (1 - 0.6 * e) + ox * 0.9 * e
-        dy = fl[:, 1] * (1 - 0.6 * e) + oy * 0.9 * e
+        dx = fl[:, 0] * (1 - 0.4 * e) + ox * 0.45 * e
+        dy = fl[:, 1] * (1 - 0.4 * e) + oy * 0.45 * e
         ang = rng.normal(0, 0.22, m)
         ca, sa = np.cos(ang), np.sin(ang)
         fx = dx * ca - dy * sa
         fy = dx * sa + dy * ca
         fn = np.hypot(fx, fy) + 1e-6
         fx, fy = fx / fn, fy / fn
-        length = furlen[pick] * (0.6 + 0.8 * rng.rand(m)) * (1 + 0.5 * e)
+        length = furlen[pick] * (0.6 + 0.8 * rng.rand(m)) * (1 + 0.2 * e)
         base = img[ys[pick], xs[pick]]
-        bright = np.exp(rng.normal(0, 0.16, m))[:, None]
+        bright = np.exp(rng.normal(0, 0.11, m))[:, None]
         rootc = base * bright * 0.85
         tipc = base * bright * 1.15
         steps = 6
         batches = 5
         out = img
+        cover = np.zeros((h, w))
         order = rng.permutation(m)
         for bi in range(batches):
             sel = order[bi::batches]
@@ -617,7 +626,8 @@ class Scene:
             avg = acc.reshape(h, w, 3) / np.maximum(wacc, 1e-6)[..., None]
             a = np.clip(wacc, 0, 1) * 0.8
             out = out * (1 - a[..., None]) + avg * a[..., None]
-        return out
+            cover = 1 - (1 - cover) * (1 - a)
+        return out, cover
 
 
 def draw_lines(sc, img, curves, width, colour, alpha=1.0, tol=1.5, blur=0.0):
