@@ -50,8 +50,8 @@ white.add(Cone([3.0, 4.0, 4.5], [7.0, 2.0, 8.5], 2.3, 1.6, part='shin'), 1.5)
 white.add(Cone([7.0, 2.0, 8.5], [5.0, 1.8, 11.0], 1.6, 1.7, part='hindfoot', squash=0.7), 1.0)
 # forelegs: shoulder, elbow, forearm forward to the paws under the chin
 white.add(Cone([0.5, 6.0, -0.5], [3.0, 2.6, 1.0], 3.0, 2.1, part='upperarm'), 2.0)
-white.add(Cone([3.0, 2.6, 1.0], [7.0, 1.9, 2.0], 2.0, 1.6, part='forearm'), 1.0)
-white.add(Cone([7.0, 1.9, 2.0], [9.0, 1.8, 2.6], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+white.add(Cone([3.0, 2.6, 1.0], [5.5, 1.9, 6.0], 2.0, 1.6, part='forearm'), 1.0)
+white.add(Cone([5.5, 1.9, 6.0], [6.3, 1.8, 8.3], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
 # the plumed tail from the hips round the front to the paws
 wtail = np.array([[4.0, 5.5, 10.5], [7.5, 3.2, 12.0], [10.0, 2.6, 9.0], [10.5, 2.5, 5.0]])
 white.tail = wtail
@@ -125,14 +125,14 @@ for i, r in enumerate([2.2, 2.0, 1.9, 1.8, 1.6]):
     tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.6, 1.2][i], part='tail'), 0.8 if i else 1.2)
 thead = np.array([13.5, 8.0, 4.5])
 tab.add(Cone([13.0, 9.5, -4.0], thead + [0.0, 0.5, -2.0], 5.6, 4.2, part='neck'), 3.5)
-add_head(tab, thead, norm([-0.4, 0.6, 0.7]), [-0.2, 0.5, -1.0], size=1.05)
+add_head(tab, thead, norm([-0.25, 0.55, 0.8]), [0.0, 0.45, -1.0], size=1.05, ear_size=0.9)
 
 
 def tab_coat(p, part, c, n):
     names = np.array([s.part for s, _ in c.shapes])[part]
     g = fbm(p * 1.6, 3)
     col = mix(WHITE * 0.92, WHITE * 1.02, g)
-    warp = (fbm(p * 0.3 + 7, 3) - 0.5) * 6.0
+    warp = (fbm(p * 0.15 + 7, 2) - 0.5) * 5.0
     # two patches on the back, with white between them and on the belly side
     s, dist, near = spine_coords(p, c.spine)
     upn = norm(p - near)
@@ -151,8 +151,9 @@ def tab_coat(p, part, c, n):
     q = p - hc
     x, y, z = q @ hr, q @ hu, q @ hf
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
-    blaze = np.abs(x) < 0.9 + 0.5 * np.clip(-y, 0, 5) + 0.1 * warp
-    cap = head & (y > -0.6 + 0.4 * np.abs(x) * 0 + 0.2 * warp) & ~blaze & (np.abs(x) < 5.0)
+    # a narrow white stripe up the nose only, the cap over both eyes and ears
+    blaze = (np.abs(x) < 0.45 + 0.35 * np.clip(-y, 0, 5)) & (y < 0.2)
+    cap = head & (y > -1.0) & ~blaze
     patch |= cap
     patch &= ~np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot'])
     # brown tabby inside the patches: mackerel bars across the spine, rings on the tail
@@ -165,8 +166,7 @@ def tab_coat(p, part, c, n):
     brown = mix(BROWN * (0.85 + 0.3 * g)[:, None], DARKBROWN, smoothstep(0.2, 0.7, stripe))
     tipm = tailp & (ts > 30)
     brown[tipm] = DARKBROWN
-    edge = smoothstep(0.0, 1.0, fbm(p * 1.5, 2) * 2)  # ragged patch edges
-    col[patch] = mix(col[patch], brown[patch], 0.9 + 0.1 * edge[patch])
+    col[patch] = brown[patch]
     face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.05, lid_w=0.32)
     ear = names == 'ear'
     outer = ear & ~(n @ hf > 0.35)
@@ -183,7 +183,7 @@ sc.sun_dir = norm([-0.8, 0.6, -0.1])
 sc.sun = np.array([1.0, 0.96, 0.9]) * 1.9
 sc.sky = np.array([0.7, 0.78, 0.92]) * 0.5
 sc.bounce = np.array([0.75, 0.82, 0.95]) * 0.45
-sc.camera([1.0, 61.0, 61.0], [1.0, 2.0, 3.5], 46)
+sc.camera([1.0, 63.0, 63.0], [1.0, 2.0, 3.0], 46)
 sc.focus = 88.0
 sc.aperture = 0.05 * W / 280
 sc.max_blur = 5.0 * W / 280
@@ -192,11 +192,13 @@ SHEET = rgb('#c3d6ee')
 
 
 def sheet_height(x, z):
-    pts = np.stack([x * 0.045, z * 0.09, np.full_like(x, 0.5)], 1)
-    folds = fbm(pts, 3)
+    pts = np.stack([x * 0.03 + z * 0.02, z * 0.1 - x * 0.015, np.full_like(x, 0.5)], 1)
+    n1 = fbm(pts, 3)
+    # creases: ridges where the noise crosses its middle
+    folds = 0.75 * n1 + 0.25 * (1 - np.abs(fbm(pts * 1.3 + 3.0, 2) - 0.5) * 2) ** 4
     # the sheet drawn in towards the cats, where their weight presses it
     press = np.exp(-((x + 1) ** 2 / 700 + (z + 4) ** 2 / 400))
-    return folds * 9.0 - press * 2.0
+    return folds * 6.0 - press * 2.0
 
 
 def sheet_normal(p):
@@ -209,9 +211,11 @@ def sheet_normal(p):
 
 def sheet(p):
     g = fbm(p * np.array([1.5, 1, 1.5]), 2)
-    weave = 0.96 + 0.04 * g
+    # cotton weave: fine threads across and along
+    thread = 0.5 + 0.25 * np.sin(p[:, 0] * 9.0) + 0.25 * np.sin(p[:, 2] * 9.0)
+    weave = 0.94 + 0.04 * g + 0.04 * thread
     # the window's light pools on the front of the sheet
-    pool = 1.0 + 0.3 * smoothstep(12.0, 24.0, p[:, 2])
+    pool = 1.0 + 0.42 * smoothstep(12.0, 24.0, p[:, 2])
     return SHEET * (weave * pool)[:, None]
 
 
@@ -230,9 +234,8 @@ LETTERING = '''<defs>
   <filter id="lshadow" x="-10%" y="-30%" width="120%" height="160%"><feGaussianBlur stdDeviation="2.2"/></filter>
 </defs>
 <g id="luck" font-family="Noto Sans CJK JP" font-weight="900" font-size="46" letter-spacing="2.5">
-  <text x="40" y="186" fill="#2c323c" opacity="0.55" filter="url(#lshadow)">ラブ大吉</text>
-  <text x="37" y="182" fill="#ffffff" stroke="#ffffff" stroke-width="3.4" stroke-linejoin="round">ラブ大吉</text>
-  <g id="luck-fill" class="rank"><text x="37" y="182" fill="#c01a6c">ラブ大吉</text></g>
+  <text x="39.5" y="185" fill="#3a4452" opacity="0.28" filter="url(#lshadow)">ラブ大吉</text>
+  <g id="luck-fill" class="rank"><text x="37" y="182" fill="#b8176a">ラブ大吉</text></g>
 </g>
 '''
 
