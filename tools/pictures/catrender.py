@@ -259,6 +259,7 @@ class Scene:
         self.shadow_soft = 10.0
         self.ground_ao = 1.0
         self.bounce = np.array([0.9, 0.75, 0.55]) * 0.5  # light thrown back up by the ground
+        self.march_exact = 2.0
         self.ground_normal = None  # function(points) -> normals, for a ground that is not flat (a sheet's folds)
 
     def camera(self, pos, target, fov_deg, up=(0, 1, 0)):
@@ -313,7 +314,7 @@ class Scene:
             if len(alive) == 0:
                 break
             p = oo[alive] + dirs[alive] * t[alive, None]
-            d, _ = self.scene_sdf(p)
+            d, _ = self.scene_sdf(p, exact=self.march_exact)
             t[alive] += d * 0.9
             done_hit = d < eps * (1 + t[alive] * 0.002)
             hit[alive[done_hit]] = True

@@ -135,7 +135,7 @@ def orange_coat(p, part, c, n):
 orange.coat = orange_coat
 
 # calico, in front in the middle, a loaf asleep with its chin down
-calico = resting_cat('calico', [-7.0, 0, 12.0], np.radians(125), [-0.1, -0.15, 1.0], size=0.98,
+calico = resting_cat('calico', [-9.0, 0, 12.0], np.radians(125), [-0.1, -0.15, 1.0], size=0.98,
                      head_drop=1.5, tail_side=1)
 
 
@@ -165,7 +165,7 @@ def calico_coat(p, part, c, n):
 calico.coat = calico_coat
 
 # black and white, behind in the middle, loafing, head turned to the right
-tux = resting_cat('tuxedo', [15.0, 0, -13.0], np.radians(-20), [0.55, 0.0, 1.0], size=0.92, tail_side=-1)
+tux = resting_cat('tuxedo', [15.5, 0, -17.0], np.radians(-20), [0.15, 0.0, 1.0], size=0.92, tail_side=-1)
 
 
 def tux_coat(p, part, c, n):
@@ -201,7 +201,7 @@ grey.coat = grey_coat
 # ------------------------------------------------------------ scene
 sc = Scene(W, H)
 sc.cats = [orange, calico, tux, grey]
-sc.sun_dir = norm([-0.75, 0.55, 0.05])
+sc.sun_dir = norm([-0.7, 0.5, 0.3])
 sc.sun = np.array([1.0, 0.92, 0.78]) * 2.5
 sc.sky = np.array([0.55, 0.65, 0.8]) * 0.5
 sc.camera([2.0, 30.0, 122.0], [2.0, 23.0, 0.0], 42)
@@ -210,6 +210,7 @@ sc.ground_ao = 0.6
 sc.aperture = 0.045 * W / 280
 sc.max_blur = 5.0 * W / 280
 sc.shadow_soft = 6.0
+
 
 EARTH = rgb('#caa071')
 SHRUB_Z = -48.0
