@@ -13,7 +13,7 @@ import os
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catrender import (Cat, Cone, Ellipsoid, Scene, add_head, face, fbm, mix, norm, rgb,  # noqa: E402
+from catrender import (Cat, Cone, Ellipsoid, Scene, add_head, draw_lines, face, fbm, mix, norm, rgb, whiskers,  # noqa: E402
                        smoothstep, spine_coords, tonemap, write_svg)
 
 PREVIEW = '--preview' in sys.argv
@@ -57,9 +57,9 @@ wtail = np.array([[4.0, 5.5, 10.5], [7.5, 3.2, 12.0], [10.0, 2.6, 9.0], [10.5, 2
 white.tail = wtail
 for i, r in enumerate([2.6, 3.0, 2.9]):
     white.add(Cone(wtail[i], wtail[i + 1], r, [3.0, 2.9, 2.2][i], part='tail'), 1.0)
-whead = np.array([3.5, 8.8, -3.5])
+whead = np.array([3.5, 10.0, -2.5])
 white.add(Cone([-1.0, 9.0, -1.5], whead + [-1.5, -0.5, 0.5], 5.2, 4.0, part='neck'), 3.0)
-add_head(white, whead, norm([0.25, 0.7, 0.75]), [0.0, 0.6, -1.0], size=1.18, ear_tilt=0.7, ear_size=0.95)
+add_head(white, whead, norm([0.2, 0.65, 0.75]), [0.0, 0.6, -1.0], size=1.32, ear_tilt=0.7, ear_size=0.9)
 # the ruff: long hair round the cheeks
 hc, hr, hu, hf = white.head
 white.add(Ellipsoid(hc - hu * 1.5 - hf * 0.5, [6.2, 4.2, 3.6], forward=hf, up=hu, part='ruff'), 2.0)
@@ -70,7 +70,7 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.18, lid_w=0.34)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.32, lid_w=0.36)
     # the ears' backs and rims a shade darker: thin hair over skin
     ear = names == 'ear'
     rim = ear & ~(n @ c.head[3] > 0.2)
@@ -228,6 +228,10 @@ sc.ground_normal = sheet_normal
 sc.backdrop = backdrop
 
 img = sc.render(fur=True, seed=2)
+white.s = 1.32
+tab.s = 1.05
+img = draw_lines(sc, img, whiskers(white, count=3, length=6.0, seed=3) + whiskers(tab, count=3, length=5.5, seed=4),
+                 0.5 * W / 560, np.array([1.1, 1.08, 1.02]), alpha=0.7)
 out = tonemap(img, exposure=1.0, grain=0.01)
 
 LETTERING = '''<defs>
