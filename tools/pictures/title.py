@@ -201,7 +201,7 @@ grey.coat = grey_coat
 # ------------------------------------------------------------ scene
 sc = Scene(W, H)
 sc.cats = [orange, calico, tux, grey]
-sc.sun_dir = norm([-0.7, 0.5, 0.3])
+sc.sun_dir = norm([-0.8, 0.42, 0.25])
 sc.sun = np.array([1.0, 0.92, 0.78]) * 2.5
 sc.sky = np.array([0.55, 0.65, 0.8]) * 0.5
 sc.camera([2.0, 30.0, 122.0], [2.0, 23.0, 0.0], 42)
