@@ -70,7 +70,7 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.32, lid_w=0.36)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.32, lid_w=0.28)
     # the ears' backs and rims a shade darker: thin hair over skin
     ear = names == 'ear'
     rim = ear & ~(n @ c.head[3] > 0.2)
@@ -167,7 +167,7 @@ def tab_coat(p, part, c, n):
     tipm = tailp & (ts > 30)
     brown[tipm] = DARKBROWN
     col[patch] = brown[patch]
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.05, lid_w=0.32)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.05, lid_w=0.25)
     ear = names == 'ear'
     outer = ear & ~(n @ hf > 0.35)
     col[outer] = BROWN * 0.7

@@ -793,7 +793,7 @@ def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iri
     # the rim furred like the head
     inner = ear & (n @ hf > 0.3) & (np.abs(x) > 2.2) & (np.abs(x) < 4.7 - (y - 3.5) * 0.45)
     furn = fbm(p * 3.0, 2)
-    col[inner] = mix(PINK * 0.62, pale * 0.85, 0.25 + 0.5 * furn[inner])
+    col[inner] = mix(PINK * 0.6, pale * 0.8, 0.12 + 0.3 * furn[inner])
     return x, y, z
 
 
