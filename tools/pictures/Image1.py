@@ -188,9 +188,12 @@ def coat(p, part, c, n):
     q = p - hc
     x, y, z = q @ hr, q @ hu, q @ hf
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
-    # the forehead's M and the lines running back over the crown
-    fx = x + 0.25 * np.sin(y * 1.5)
-    forehead = head & (y > 1.3) & (np.abs(fx) < 2.3) & (np.abs(np.sin(fx * 2.5 + warp * 0.15)) > 0.8) & (z > -1.0) & (z < 4.2 - 0.4 * y)
+    # the forehead's M: thin lines that fan out from the brow over the crown,
+    # broken here and there
+    fx = x / (1.0 + 0.22 * np.clip(y - 1.2, 0, 9)) + 0.15 * np.sin(y * 1.7)
+    brk = fbm(p * 1.1 + 3.0, 2) > 0.38
+    forehead = (head & (y > 1.25) & (np.abs(fx) < 2.0) & (np.abs(np.sin(fx * 2.7 + warp * 0.1)) > 0.86)
+                & (z > -1.0) & (z < 4.2 - 0.4 * y) & brk)
     dark = np.where(forehead & (names != 'ear'), 1.0, dark)
     cheekline = head & (np.abs(y + 0.4 + 0.25 * np.abs(x)) < 0.35) & (np.abs(x) > 2.6)
     dark = np.where(cheekline, 1.0, dark)
@@ -209,7 +212,7 @@ def coat(p, part, c, n):
     ear = names == 'ear'
     ey = (p - c.head[0]) @ c.head[2]
     inner = ear & (n @ hf > 0.35) & (np.abs(x) > 2.2) & (np.abs(x) < 4.6 - (ey - 3.5) * 0.35)
-    col[inner] = mix(PINK * 0.8, PALE, 0.35 + 0.3 * grain[inner])
+    col[inner] = mix(PINK * 0.6, PALE * 0.8, 0.12 + 0.3 * grain[inner])
     # ear backs darker
     col[ear & ~inner] = col[ear & ~inner] * 0.75
     # face: closed eyes (dark lids, a crease), nose leather, mouth line
@@ -217,8 +220,9 @@ def coat(p, part, c, n):
     for side in (-1, 1):
         ex = side * 2.1
         u = x - ex
-        lid = face & (z > 2.2) & (np.abs(u) < 1.45) & (np.abs(y - 0.35 + 0.22 * u * u * 0.25 - 0.0) < 0.28)
-        col[lid] = BLACK * 0.6
+        # the closed lid: a fine dark line curving down at the ends
+        lid = face & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.09 * u * u) < 0.19)
+        col[lid] = BLACK * 0.9 + PALE * 0.05
         # the pale rim round the eye
         rim = face & (z > 2.0) & (np.abs(u) < 1.9) & (np.abs(y - 0.45) < 0.9) & ~lid
         col[rim] = mix(col[rim], PALE, 0.45)
