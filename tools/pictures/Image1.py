@@ -151,12 +151,15 @@ def coat(p, part, c, n):
     lateral = (p - near) @ np.array([0, 0, 1.0])
     # the classic tabby's back: bold lines along the spine, broken here and there
     brk = fbm(p * 0.5 + 11.0, 2)
-    dorsal = (np.abs(np.sin((round_ + warp * 0.02) * np.pi * 11.5)) < 0.6) & (brk > 0.3)
-    dark = np.where(body & (round_ < 0.13) & dorsal, 1.0, dark)
+    # three parallel lines down the spine: one on the ridge, one either side,
+    # silver between them
+    rw = round_ + warp * 0.008
+    dorsal = ((rw < 0.035) | (np.abs(rw - 0.105) < 0.03)) & (brk > 0.25)
+    dark = np.where(body & (round_ < 0.15), dorsal.astype(float), dark)
     # the flank: broad marbled swirls that follow the body, in spine space
     warp2 = (fbm(p * 0.3 + 5.0, 3) - 0.5)
     marb = fbm(np.stack([s * 0.16 + warp2 * 1.5, round_ * 2.6 + warp2 * 0.8, np.full_like(s, 3.3)], 1), 3)
-    flank = (body | (names == 'thigh')) & (round_ >= 0.13) & (round_ < 0.8)
+    flank = (body | (names == 'thigh')) & (round_ >= 0.15) & (round_ < 0.8)
     fade = 1 - smoothstep(0.65, 0.8, round_)
     dark = np.where(flank, np.maximum(dark, smoothstep(0.42, 0.47, marb) * fade), dark)
     # the classic tabby's bullseye on the flank over the haunch: a dark
