@@ -1,0 +1,538 @@
+"""A small signed-distance ray marcher that paints cats as photographs.
+
+A scene is a cat built from rounded solids (ellipsoids and round cones,
+blended where they meet, so the body has no seams), standing on a ground or in
+front of a backdrop.  Each pixel's ray is marched to the surface; the surface
+is lit by one key light with soft shadows and a sky fill with ambient
+occlusion; the coat's colour comes from a function of the 3-D position, and
+fur is a streak texture combed along each part's direction of growth.  Rays
+that pass just outside the body pick up a fringe of fur, so the outline is
+soft as in a photograph.
+
+The picture is rendered at twice the stored size (and supersampled), then
+wrapped as an embedded PNG in an SVG, with the lettering drawn over it as
+vector text, so both stored sizes come from the same pixels.
+Needs numpy.
+"""
+import base64
+import struct
+import zlib
+
+import numpy as np
+
+# ---------------------------------------------------------------- vectors
+
+
+def v3(x, y, z):
+    return np.array([x, y, z], dtype=np.float64)
+
+
+def norm(v):
+    return v / np.linalg.norm(v)
+
+
+def rot(ax=0.0, ay=0.0, az=0.0):
+    """Rotation matrix from angles in degrees about x, then y, then z."""
+    ax, ay, az = np.radians([ax, ay, az])
+    cx, sx, cy, sy, cz, sz = np.cos(ax), np.sin(ax), np.cos(ay), np.sin(ay), np.cos(az), np.sin(az)
+    rx = np.array([[1, 0, 0], [0, cx, -sx], [0, sx, cx]])
+    ry = np.array([[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]])
+    rz = np.array([[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]])
+    return rz @ ry @ rx
+
+
+def smoothstep(a, b, x):
+    t = np.clip((x - a) / (b - a), 0.0, 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def mix(a, b, t):
+    return a + (b - a) * t
+
+# ---------------------------------------------------------------- noise
+
+
+class Noise:
+    """Value noise on a 3-D lattice, smooth, repeatable from its seed."""
+
+    def __init__(self, seed, size=64):
+        rng = np.random.default_rng(seed)
+        self.size = size
+        self.table = rng.random((size, size, size))
+
+    def __call__(self, p, freq=1.0):
+        q = p * freq
+        i = np.floor(q).astype(np.int64)
+        f = q - i
+        f = f * f * (3 - 2 * f)
+        s = self.size
+        t = self.table
+        out = 0.0
+        for dx in (0, 1):
+            wx = f[:, 0] if dx else 1 - f[:, 0]
+            for dy in (0, 1):
+                wy = f[:, 1] if dy else 1 - f[:, 1]
+                for dz in (0, 1):
+                    wz = f[:, 2] if dz else 1 - f[:, 2]
+                    out = out + wx * wy * wz * t[(i[:, 0] + dx) % s, (i[:, 1] + dy) % s, (i[:, 2] + dz) % s]
+        return out
+
+    def fbm(self, p, freq=1.0, octaves=4, gain=0.5):
+        total, amp, norm_ = 0.0, 1.0, 0.0
+        for o in range(octaves):
+            total = total + amp * self(p + o * 17.31, freq * 2 ** o)
+            norm_ += amp
+            amp *= gain
+        return total / norm_
+
+# ---------------------------------------------------------------- solids
+
+
+class Part:
+    """One solid of the body: its distance function, how far it blends into
+    the parts before it, its material and the direction its fur grows."""
+
+    def __init__(self, name, blend=0.0, material='fur', comb=None, comb_from=None, fur=1.0):
+        self.name = name
+        self.blend = blend
+        self.material = material
+        self.comb = None if comb is None else norm(np.asarray(comb, float))
+        self.comb_from = None if comb_from is None else np.asarray(comb_from, float)
+        self.fur = fur
+
+    def comb_at(self, p):
+        """Direction of the fur at points p (N, 3)."""
+        if self.comb_from is not None:
+            d = p - self.comb_from
+            return d / (np.linalg.norm(d, axis=1, keepdims=True) + 1e-9)
+        if self.comb is not None:
+            return np.broadcast_to(self.comb, p.shape)
+        return self.axis_dir(p)
+
+    def axis_dir(self, p):
+        return np.broadcast_to(v3(0, -1, 0), p.shape)
+
+
+class Ellipsoid(Part):
+    def __init__(self, name, c, r, R=None, **kw):
+        super().__init__(name, **kw)
+        self.c = np.asarray(c, float)
+        self.r = np.asarray(r, float)
+        self.R = np.eye(3) if R is None else R
+
+    def sdf(self, p):
+        q = (p - self.c) @ self.R          # into the solid's own axes
+        k0 = np.linalg.norm(q / self.r, axis=1)
+        k1 = np.linalg.norm(q / (self.r * self.r), axis=1)
+        return k0 * (k0 - 1.0) / (k1 + 1e-9)
+
+    def axis_dir(self, p):
+        a = self.R[:, int(np.argmax(self.r))]
+        return np.broadcast_to(a, p.shape)
+
+
+class Cone(Part):
+    """A round cone: two spheres (a, ra) and (b, rb) and the skin between."""
+
+    def __init__(self, name, a, b, ra, rb, squash=None, **kw):
+        super().__init__(name, **kw)
+        self.a = np.asarray(a, float)
+        self.b = np.asarray(b, float)
+        self.ra, self.rb = ra, rb
+        self.squash = squash    # (axis vector, factor): flatten across that axis
+
+    def sdf(self, p):
+        a, b, r1, r2 = self.a, self.b, self.ra, self.rb
+        pp = p
+        scale = 1.0
+        if self.squash is not None:
+            axis, f = self.squash
+            axis = norm(np.asarray(axis, float))
+            mid = (a + b) / 2
+            rel = pp - mid
+            along = rel @ axis
+            pp = mid + rel + np.outer(along * (1.0 / f - 1.0), axis)
+            scale = f
+        ba = b - a
+        l2 = ba @ ba
+        rr = r1 - r2
+        a2 = l2 - rr * rr
+        il2 = 1.0 / l2
+        pa = pp - a
+        y = pa @ ba
+        z = y - l2
+        x = pa * l2 - np.outer(y, ba)
+        x2 = np.einsum('ij,ij->i', x, x)
+        y2 = y * y * l2
+        z2 = z * z * l2
+        k = np.sign(rr) * rr * rr * x2
+        d = np.where(np.sign(z) * a2 * z2 > k, np.sqrt(np.maximum(x2 + z2, 0)) * il2 - r2,
+                     np.where(np.sign(y) * a2 * y2 < k, np.sqrt(np.maximum(x2 + y2, 0)) * il2 - r1,
+                              (np.sqrt(np.maximum(x2 * a2 * il2, 0)) + y * rr) * il2 - r1))
+        return d * scale
+
+    def axis_dir(self, p):
+        return np.broadcast_to(norm(self.b - self.a), p.shape)
+
+
+def smin(a, b, k):
+    if k <= 0:
+        return np.minimum(a, b)
+    h = np.clip(0.5 + 0.5 * (b - a) / k, 0.0, 1.0)
+    return mix(b, a, h) - k * h * (1 - h)
+
+
+class Body:
+    def __init__(self, parts):
+        self.parts = parts
+
+    def sdf(self, p):
+        d = None
+        for part in self.parts:
+            di = part.sdf(p)
+            d = di if d is None else smin(d, di, part.blend)
+        return d
+
+    def detail(self, p):
+        """Per point: the distances to each part (P, N)."""
+        return np.stack([part.sdf(p) for part in self.parts])
+
+# ---------------------------------------------------------------- images
+
+
+def box_blur(img, r, axis):
+    if r < 1:
+        return img
+    r = int(r)
+    pad = [(0, 0)] * img.ndim
+    pad[axis] = (r + 1, r)
+    c = np.cumsum(np.pad(img, pad, mode='edge'), axis=axis)
+    n = img.shape[axis]
+    hi = np.take(c, np.arange(2 * r + 1, 2 * r + 1 + n), axis=axis)
+    lo = np.take(c, np.arange(0, n), axis=axis)
+    return (hi - lo) / (2 * r + 1)
+
+
+def blur(img, sigma):
+    """Near-Gaussian blur: three box passes each way."""
+    if sigma <= 0.3:
+        return img
+    r = max(1, int(round(np.sqrt(12 * sigma * sigma / 3 + 1) / 2)))
+    out = img
+    for _ in range(3):
+        out = box_blur(out, r, 0)
+        out = box_blur(out, r, 1)
+    return out
+
+
+def downsample(img, f):
+    h, w = img.shape[:2]
+    return img.reshape(h // f, f, w // f, f, *img.shape[2:]).mean(axis=(1, 3))
+
+
+def to_srgb(lin):
+    lin = np.clip(lin, 0, 1)
+    return np.where(lin <= 0.0031308, lin * 12.92, 1.055 * lin ** (1 / 2.4) - 0.055)
+
+
+def from_srgb(c):
+    c = np.asarray(c, float)
+    return np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+
+
+def hexlin(h):
+    h = h.lstrip('#')
+    return from_srgb([int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)])
+
+
+def png_bytes(rgb8):
+    h, w, _ = rgb8.shape
+    raw = b''.join(b'\x00' + rgb8[y].tobytes() for y in range(h))
+
+    def chunk(tag, data):
+        return struct.pack('>I', len(data)) + tag + data + struct.pack('>I', zlib.crc32(tag + data) & 0xffffffff)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def to8(srgb):
+    return (np.clip(srgb, 0, 1) * 255 + 0.5).astype(np.uint8)
+
+
+def data_uri(rgb8):
+    return 'data:image/png;base64,' + base64.b64encode(png_bytes(rgb8)).decode('ascii')
+
+# ---------------------------------------------------------------- camera
+
+
+class Camera:
+    def __init__(self, eye, target, fov_w, width, height, up=(0, 1, 0)):
+        self.eye = np.asarray(eye, float)
+        f = norm(np.asarray(target, float) - self.eye)
+        r = norm(np.cross(f, up))
+        u = np.cross(r, f)
+        self.f, self.r, self.u = f, r, u
+        self.w, self.h = width, height
+        self.scale = np.tan(np.radians(fov_w) / 2)
+
+    def rays(self):
+        xs = (np.arange(self.w) + 0.5) / self.w * 2 - 1
+        ys = 1 - (np.arange(self.h) + 0.5) / self.h * 2
+        X, Y = np.meshgrid(xs, ys * self.h / self.w)
+        d = (self.f[None, None, :] + self.scale * (X[..., None] * self.r + Y[..., None] * self.u))
+        d = d / np.linalg.norm(d, axis=2, keepdims=True)
+        return d.reshape(-1, 3)
+
+    def project(self, p):
+        """World points to pixel coordinates of the render."""
+        rel = p - self.eye
+        z = rel @ self.f
+        x = (rel @ self.r) / z / self.scale
+        y = (rel @ self.u) / z / self.scale
+        px = (x + 1) / 2 * self.w
+        py = (1 - y * self.w / self.h) / 2 * self.h
+        return np.stack([px, py], axis=-1)
+
+
+def march(sdf, origin, dirs, tmax, steps=120, eps=2e-3, t0=0.0):
+    """Sphere tracing.  Returns t of the hit (inf where missed) and, per ray,
+    the closest approach (distance, t) for the rays that miss."""
+    n = len(dirs)
+    t = np.full(n, 1.0) * t0
+    hit = np.zeros(n, bool)
+    alive = np.ones(n, bool)
+    dmin = np.full(n, np.inf)
+    tmin = np.zeros(n)
+    for _ in range(steps):
+        idx = np.nonzero(alive)[0]
+        if len(idx) == 0:
+            break
+        p = origin + dirs[idx] * t[idx, None]
+        d = sdf(p)
+        closer = d < dmin[idx]
+        dmin[idx[closer]] = d[closer]
+        tmin[idx[closer]] = t[idx[closer]]
+        h = d < eps * (1 + t[idx] * 0.01)
+        hit[idx[h]] = True
+        alive[idx[h]] = False
+        t[idx] += np.where(h, 0, np.maximum(d * 0.8, eps * 0.5))
+        far = t[idx] > (tmax[idx] if np.ndim(tmax) else tmax)
+        alive[idx[far]] = False
+    t = np.where(hit, t, np.inf)
+    return t, dmin, tmin
+
+
+def normals(sdf, p, e=2e-3):
+    ex = v3(e, 0, 0)
+    ey = v3(0, e, 0)
+    ez = v3(0, 0, e)
+    n = np.stack([sdf(p + ex) - sdf(p - ex), sdf(p + ey) - sdf(p - ey), sdf(p + ez) - sdf(p - ez)], axis=1)
+    return n / (np.linalg.norm(n, axis=1, keepdims=True) + 1e-12)
+
+
+def soft_shadow(sdf, p, light, k=8.0, tmax=40.0, steps=48, t0=0.05):
+    res = np.ones(len(p))
+    t = np.full(len(p), t0)
+    alive = np.ones(len(p), bool)
+    for _ in range(steps):
+        idx = np.nonzero(alive)[0]
+        if len(idx) == 0:
+            break
+        d = sdf(p[idx] + light * t[idx, None])
+        res[idx] = np.minimum(res[idx], np.clip(k * d / t[idx], 0, 1))
+        t[idx] += np.clip(d, 0.02, 1.0)
+        alive[idx] = (t[idx] < tmax) & (res[idx] > 0.005)
+    return smoothstep(0, 1, res)
+
+
+def occlusion(sdf, p, n, scale=0.5, samples=5):
+    occ = np.zeros(len(p))
+    w = 1.0
+    for i in range(1, samples + 1):
+        h = scale * i / samples
+        d = sdf(p + n * h)
+        occ += (h - d) * w
+        w *= 0.6
+    return np.clip(1 - 1.5 * occ / scale, 0, 1)
+
+
+def lic(noise_img, dirx, diry, length=6, step=0.7):
+    """Streaks: the noise averaged along the fur's direction at each pixel."""
+    h, w = noise_img.shape
+    Y, X = np.mgrid[0:h, 0:w].astype(np.float64)
+    acc = np.zeros_like(noise_img)
+    n = 0
+    for k in range(-length, length + 1):
+        xs = np.clip(np.rint(X + dirx * k * step), 0, w - 1).astype(int)
+        ys = np.clip(np.rint(Y + diry * k * step), 0, h - 1).astype(int)
+        wgt = 1 - abs(k) / (length + 1)
+        acc += noise_img[ys, xs] * wgt
+        n += wgt
+    return acc / n
+
+# ---------------------------------------------------------------- render
+
+
+class Scene:
+    """What a picture puts together.  The picture's own script fills in:
+
+    camera, body (a Body), light (unit vector towards the key light),
+    key and sky (linear colours), fur_len (fringe length in world units),
+    env(ray origins, dirs) -> (t, position, normal, albedo) of the ground or
+    backdrop behind the cat, coat(P, N, weights) -> (albedo, fur, gloss),
+    where weights (parts x points) says how much each part owns a point.
+    """
+    seed = 1
+    shadow_k = 6.0
+    wrap = 0.35
+    streak = 0.55        # how strongly the fur streaks show
+    streak_len = 5
+    fur_scale = 1.0      # size of a hair in render pixels
+    sheen = 0.05
+
+    def post(self, img, depth):
+        return img
+
+
+def part_weights(body, p, sharp=0.12):
+    d = body.detail(p)
+    d = d - d.min(axis=0, keepdims=True)
+    w = np.exp(-d / sharp)
+    return w / w.sum(axis=0, keepdims=True)
+
+
+def env_light_points(scene, P, N, A):
+    body = scene.body
+    L = scene.light
+    sh = soft_shadow(body.sdf, P + N * 0.01, L, k=scene.shadow_k)
+    ao = np.ones(len(P))
+    if scene.env_ao > 0:
+        ao = occlusion(body.sdf, P, N, scale=scene.env_ao, samples=5)
+        ao = ao * occlusion(body.sdf, P, N, scale=scene.env_ao * 0.3, samples=3)
+    diff = np.clip(N @ L, 0, 1)
+    return scene.key * (diff * sh)[:, None] + scene.sky * (ao * (0.6 + 0.4 * N[:, 1]))[:, None]
+
+
+def scene_env_light(scene, W, H, te, pe, ne, ae, f=4):
+    cam = scene.camera(W // f, H // f)
+    dirs = cam.rays()
+    t, P, N, A = scene.env(cam.eye, dirs)
+    ok = np.isfinite(t)
+    light = np.zeros((len(dirs), 3))
+    light[ok] = env_light_points(scene, P[ok], N[ok], A[ok])
+    light = light.reshape(H // f, W // f, 3)
+    # bilinear up to the full grid
+    ys = (np.arange(H) + 0.5) / f - 0.5
+    xs = (np.arange(W) + 0.5) / f - 0.5
+    y0 = np.clip(np.floor(ys).astype(int), 0, H // f - 1)
+    x0 = np.clip(np.floor(xs).astype(int), 0, W // f - 1)
+    y1 = np.clip(y0 + 1, 0, H // f - 1)
+    x1 = np.clip(x0 + 1, 0, W // f - 1)
+    fy = np.clip(ys - y0, 0, 1)[:, None, None]
+    fx = np.clip(xs - x0, 0, 1)[None, :, None]
+    up = (light[y0][:, x0] * (1 - fx) * (1 - fy) + light[y0][:, x1] * fx * (1 - fy)
+          + light[y1][:, x0] * (1 - fx) * fy + light[y1][:, x1] * fx * fy)
+    out = np.zeros((W * H, 3))
+    fin = np.isfinite(te)
+    out[fin] = ae[fin] * up.reshape(-1, 3)[fin]
+    return out
+
+
+def render(scene, width, height, ss=2, verbose=False):
+    W, H = width * ss, height * ss
+    cam = scene.camera(W, H)
+    dirs = cam.rays()
+    origin = cam.eye
+    body = scene.body
+    # only rays that enter the body's bounding sphere are marched
+    c, rad = scene.bound
+    oc = origin - np.asarray(c, float)
+    bq = dirs @ oc
+    disc = bq * bq - (oc @ oc - rad * rad)
+    inb = np.nonzero(disc > 0)[0]
+    tb = np.full(len(dirs), np.inf)
+    dminb = np.full(len(dirs), np.inf)
+    tminb = np.zeros(len(dirs))
+    sq = np.sqrt(disc[inb])
+    tb[inb], dminb[inb], tminb[inb] = march(body.sdf, origin, dirs[inb], -bq[inb] + sq,
+                                            t0=np.maximum(-bq[inb] - sq, 0))
+    te, pe, ne, ae = scene.env(origin, dirs)
+
+    on_body = tb < te
+    # the fringe: rays that pass close outside the body, in front of the ground
+    fringe = (~on_body) & (dminb < scene.fur_len) & (tminb < te)
+
+    img = np.zeros((len(dirs), 3))
+    depth = np.where(on_body, tb, te)
+    L = scene.light
+
+    # the ground or backdrop, with the body's shadow and contact darkening;
+    # the light on it changes slowly, so it is worked out on a coarser grid
+    img = scene_env_light(scene, W, H, te, pe, ne, ae)
+
+    # the body and its fringe
+    ib = np.nonzero(on_body | fringe)[0]
+    P = origin + dirs[ib] * np.where(on_body[ib], tb[ib], tminb[ib])[:, None]
+    N = normals(body.sdf, P)
+    wts = part_weights(body, P)
+    albedo, furamt, gloss = scene.coat(P, N, wts)
+    comb = sum(wts[i][:, None] * part.comb_at(P) for i, part in enumerate(body.parts))
+    sh = soft_shadow(body.sdf, P + N * 0.03, L, k=scene.shadow_k)
+    ao = occlusion(body.sdf, P, N, scale=scene.body_ao)
+    w = scene.wrap
+    diff = np.clip((N @ L + w) / (1 + w), 0, 1)
+    V = -dirs[ib]
+    Hh = L + V
+    Hh = Hh / np.linalg.norm(Hh, axis=1, keepdims=True)
+    nh = np.clip(np.einsum('ij,ij->i', N, Hh), 0, 1)
+    # wet surfaces (eyes, gloss above 1) show a small sharp highlight
+    spec = np.where(gloss > 1, nh ** 900 * gloss, nh ** 30 * gloss) + furamt * scene.sheen * nh ** 6
+    amb = ao * (0.55 + 0.45 * np.clip(N[:, 1], -1, 1))
+    col = albedo * (scene.key * (diff * sh)[:, None] + scene.sky * amb[:, None]) + (spec * sh)[:, None] * scene.key
+
+    # screen direction of the fur at each body pixel
+    p2 = cam.project(P)
+    q2 = cam.project(P + comb * 0.05)
+    dv = q2 - p2
+    dv /= np.linalg.norm(dv, axis=1, keepdims=True) + 1e-9
+
+    full_col = np.zeros((len(dirs), 3))
+    full_col[ib] = col
+    dirx = np.zeros(len(dirs))
+    diry = np.zeros(len(dirs))
+    dirx[ib] = dv[:, 0]
+    diry[ib] = dv[:, 1]
+    fur = np.zeros(len(dirs))
+    fur[ib] = furamt
+
+    # fur: fine hairs and coarser clumps, both combed along the growth
+    rng = np.random.default_rng(scene.seed)
+    Y, X = np.mgrid[0:H, 0:W]
+    dxi, dyi = dirx.reshape(H, W), diry.reshape(H, W)
+
+    def streak_layer(fs, length):
+        base = rng.random((int(H / fs) + 2, int(W / fs) + 2))
+        grain = base[(Y / fs).astype(int), (X / fs).astype(int)]
+        s_ = lic(grain, dxi, dyi, length=length, step=fs * 0.9)
+        return ((s_ - s_.mean()) / (s_.std() + 1e-9)).reshape(-1)
+    fine = streak_layer(scene.fur_scale, scene.streak_len)
+    clump = streak_layer(scene.fur_scale * 3.5, scene.streak_len)
+    sflat = 0.6 * fine + 0.5 * clump
+
+    tone = 1 + scene.streak * 0.3 * sflat * fur
+    full_col *= np.clip(tone, 0.2, 2.0)[:, None]
+
+    alpha = np.zeros(len(dirs))
+    alpha[on_body] = 1.0
+    fi = np.nonzero(fringe)[0]
+    reach = scene.fur_len * np.clip(0.55 + 0.45 * sflat[fi], 0.05, 1.6) * np.clip(fur[fi], 0.15, 1)
+    # separate hairs rather than a haze: each fringe pixel is mostly in or out
+    alpha[fi] = smoothstep(0.0, 0.45, 1 - dminb[fi] / np.maximum(reach, 1e-6))
+
+    img = img * (1 - alpha[:, None]) + full_col * alpha[:, None]
+    img = img.reshape(H, W, 3)
+    depth = depth.reshape(H, W)
+    img = scene.post(img, depth, alpha.reshape(H, W), cam)
+    if ss > 1:
+        img = downsample(img, ss)
+    return img
