@@ -390,7 +390,7 @@ class Scene:
     fur_scale = 1.0      # size of a hair in render pixels
     sheen = 0.05
 
-    def post(self, img, depth):
+    def post(self, img, depth, alpha, cam):
         return img
 
 
@@ -536,3 +536,175 @@ def render(scene, width, height, ss=2, verbose=False):
     if ss > 1:
         img = downsample(img, ss)
     return img
+
+# ---------------------------------------------------------------- a cat's head
+
+
+class Head:
+    """A cat's head built in its own frame (centimetres, face towards +z,
+    crown towards +y), then turned by R, scaled by s and moved to T.
+    It paints its own face: eyes, eyelids, nose leather, mouth and ears."""
+
+    EYE_R = 1.42
+    EYES = [v3(-1.8, 1.05, 2.45), v3(1.8, 1.05, 2.45)]
+
+    def __init__(self, prefix, R=None, T=(0, 0, 0), s=1.0, iris=('#9f5a02', '#d8a010'),
+                 nose='#3a1a14', skin=('#b07068', '#3a1a16'), ear_tilt=0.0, pupil=(0.36, 0.76), lid=1.0):
+        self.prefix = prefix
+        self.R = np.eye(3) if R is None else R
+        self.T = np.asarray(T, float)
+        self.s = s
+        self.iris = [hexlin(c) for c in iris]
+        self.nose_col = hexlin(nose)
+        self.skin = [hexlin(c) for c in skin]
+        self.ear_tilt = ear_tilt
+        self.pupil = pupil
+        self.lid = lid      # how far down the upper lid leaves the eye open (1: wide open)
+
+    def w(self, p):
+        """A point of the head's frame in the world."""
+        return self.R @ np.asarray(p, float) * self.s + self.T
+
+    def local(self, P):
+        return ((P - self.T) @ self.R) / self.s
+
+    def d(self, v):
+        return self.R @ np.asarray(v, float)
+
+    def parts(self):
+        n = self.prefix
+        s = self.s
+        face = dict(comb_from=self.w((0, -0.3, 6)))
+
+        def E(name, c, r, Rl=None, **kw):
+            Rw = self.R if Rl is None else self.R @ Rl
+            return Ellipsoid(n + name, self.w(c), np.asarray(r) * s, Rw, **kw)
+
+        def C(name, a, b, ra, rb, squash=None, **kw):
+            if squash is not None:
+                squash = (self.d(squash[0]), squash[1])
+            return Cone(n + name, self.w(a), self.w(b), ra * s, rb * s, squash=squash, **kw)
+        t = self.ear_tilt
+        return [
+            E('skull', (0.0, 1.9, -0.4), (3.9, 3.4, 3.7), blend=0.0, comb=self.d((0, 1, -0.6))),
+            E('cheeks', (0.0, 0.25, 0.2), (4.75, 2.9, 3.3), blend=1.3 * s, **face),
+            E('brow', (0.0, 2.2, 2.0), (2.9, 1.4, 1.7), blend=0.9 * s, comb=self.d((0, 1, 0))),
+            E('muzzle', (0.0, -0.75, 2.9), (1.9, 1.35, 1.5), blend=0.7 * s, **face),
+            E('padL', (-0.85, -0.95, 3.35), (1.05, 0.85, 0.9), blend=0.35 * s, comb=self.d((-1, -0.2, 0.3))),
+            E('padR', (0.85, -0.95, 3.35), (1.05, 0.85, 0.9), blend=0.35 * s, comb=self.d((1, -0.2, 0.3))),
+            E('chin', (0.0, -1.95, 2.45), (1.05, 0.7, 0.9), blend=0.5 * s, comb=self.d((0, -1, 0))),
+            E('bridge', (0.0, 0.55, 3.35), (0.8, 1.3, 0.8), blend=0.6 * s, comb=self.d((0, 1, 0))),
+            C('nose', (0.0, -0.02, 4.0), (0.0, -0.5, 4.05), 0.42, 0.12, squash=((0, 0.3, 1), 0.55),
+              blend=0.25 * s, material='nose', comb=self.d((0, 1, 0))),
+            E('noseW', (0.0, 0.0, 3.9), (0.62, 0.26, 0.35), blend=0.25 * s, material='nose', comb=self.d((0, 1, 0))),
+            C('earL', (-2.55, 3.9, -0.6), (-3.85 - t, 7.7 - 0.3 * t, -1.1), 1.95, 0.22, squash=((-0.35, 0.05, 1), 0.32),
+              blend=0.7 * s, comb=self.d((0, 1, 0)), material='ear'),
+            C('earR', (2.55, 3.9, -0.6), (3.85 + t, 7.7 - 0.3 * t, -1.1), 1.95, 0.22, squash=((0.35, 0.05, 1), 0.32),
+              blend=0.7 * s, comb=self.d((0, 1, 0)), material='ear'),
+            E('eyeL', self.EYES[0], (self.EYE_R,) * 3, material='eye', fur=0),
+            E('eyeR', self.EYES[1], (self.EYE_R,) * 3, material='eye', fur=0),
+        ]
+
+    def names(self):
+        return [p.name for p in self.parts()]
+
+    def paint(self, P, N, wts, names, alb, fur, gloss, noise):
+        """Paints the face over the coat's colours (alb, fur, gloss: changed in place)."""
+        n = self.prefix
+
+        def W(*ks):
+            return sum(wts[names.index(n + k)] for k in ks)
+        Pl = self.local(P)
+        Nl = N @ self.R
+        x, y = Pl[:, 0], Pl[:, 1]
+
+        # inner ears: skin, darker into the hollow, with pale hairs at the rim
+        facing = np.clip(Nl[:, 2] * 1.2 - np.abs(Nl[:, 0]) * 0.2, 0, 1)
+        for sx, key in ((-1, 'earL'), (1, 'earR')):
+            a = np.array([sx * 2.55, 3.9, -0.6])
+            b = np.array([sx * (3.85 + self.ear_tilt), 7.7 - 0.3 * self.ear_tilt, -1.1])
+            ab = b - a
+            s = np.clip(((Pl - a) @ ab) / (ab @ ab), 0, 1)
+            side = np.abs(Pl[:, 0] - (a[0] + ab[0] * s))
+            width = 1.35 * (1 - s) + 0.05
+            inner = (side < width) & (Pl[:, 2] > -1.1) & (s < 0.92)
+            k = inner * smoothstep(0.2, 0.7, facing) * W(key)
+            hollow = smoothstep(0.0, 1.0, 1 - side / width)
+            sk = mix(self.skin[0][None, :], self.skin[1][None, :], smoothstep(0.0, 0.8, hollow * (1 - s))[:, None])
+            tuft = smoothstep(0.55, 0.85, noise(Pl * v3(6, 1.2, 6), 1.0)) * smoothstep(0.45, 0.05, hollow)
+            sk = mix(sk, v3(0.62, 0.55, 0.48)[None, :], tuft[:, None] * 0.8)
+            alb[:] = mix(alb, sk, k[:, None])
+            fur *= (1 - 0.4 * k)
+
+        eye = W('eyeL', 'eyeR')
+        for e in self.EYES:
+            d = np.linalg.norm(Pl - e, axis=1)
+            rim = smoothstep(self.EYE_R + 0.32, self.EYE_R + 0.06, d) * (1 - eye)
+            alb[:] = mix(alb, v3(0.012, 0.009, 0.008)[None, :], rim[:, None])
+            fur *= (1 - 0.8 * rim)
+
+        ie = eye > 0.5
+        if ie.any():
+            best = None
+            for e in self.EYES:
+                d = Pl[ie] - e
+                best = d if best is None else np.where(
+                    (np.linalg.norm(d, axis=1) < np.linalg.norm(best, axis=1))[:, None], d, best)
+            rx = best[:, 0] / (0.86 * self.EYE_R)
+            ry = best[:, 1] / (0.86 * self.EYE_R)
+            r = np.sqrt(rx * rx + ry * ry)
+            ang = np.arctan2(ry, rx)
+            fib = noise(np.stack([np.cos(ang) * 6, np.sin(ang) * 6, r * 2.2], axis=1), 1.5)
+            iris = mix(self.iris[0][None, :], self.iris[1][None, :],
+                       np.clip(smoothstep(0.95, 0.35, r) * (0.6 + 0.6 * fib), 0, 1)[:, None])
+            iris = mix(iris, self.iris[0][None, :] * 0.22, smoothstep(0.72, 0.98, r)[:, None])
+            px, py = self.pupil
+            pupil = smoothstep(1.05, 0.95, np.sqrt((rx / px) ** 2 + (ry / py) ** 2))
+            iris = mix(iris, v3(0.004, 0.003, 0.003)[None, :], pupil[:, None])
+            # the upper lid: fur down to a dark lid line
+            lidline = self.lid - 0.25 * rx * rx
+            under = smoothstep(lidline + 0.02, lidline - 0.06, ry)
+            edge = smoothstep(0.14, 0.0, np.abs(ry - lidline))
+            iris = mix(alb[ie], iris, under[:, None])
+            iris = mix(iris, v3(0.01, 0.008, 0.007)[None, :], edge[:, None])
+            alb[ie] = iris
+            fur[ie] = 1 - under
+            gloss[ie] = 3.0 * under
+
+        nose = W('nose', 'noseW')
+        alb[:] = mix(alb, self.nose_col[None, :], smoothstep(0.3, 0.7, nose)[:, None])
+        gloss += 0.25 * nose
+        fur *= (1 - nose)
+        front = Pl[:, 2] > 2.6
+        ax = np.abs(x)
+        philtrum = (ax < 0.07) & (y < -0.5) & (y > -1.25)
+        curve = -1.25 - 0.28 * np.sin(np.clip(ax / 1.1, 0, 1) * np.pi) + 0.05 * ax
+        mouth = (np.abs(y - curve) < 0.06) & (ax < 1.15)
+        line = (philtrum | mouth) & front & (W('muzzle', 'padL', 'padR', 'chin', 'cheeks') > 0.3)
+        alb[line] = v3(0.01, 0.008, 0.007)
+
+    def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False):
+        out = []
+        for side in (-1, 1):
+            for i in range(5):
+                a = v3(side * (0.75 + 0.16 * i), -0.72 - 0.13 * i, 3.95 - 0.1 * i)
+                b = v3(side * (7.6 - 0.45 * i), -0.2 - 1.05 * i, 1.6)
+                c = (a + b) / 2 + v3(0, 0.55 - 0.1 * i, 0.8)
+                (ax, ay), (bx, by), (cx, cy) = cam.project(np.stack([self.w(a), self.w(b), self.w(c)]))
+                w = 0.62 - 0.05 * i
+                out.append(f'<path d="M{ax:.1f},{ay:.1f} Q{cx:.1f},{cy:.1f} {bx:.1f},{by:.1f}" stroke-width="{w * min(self.s * 1.0, 1.2):.2f}"/>')
+        return (f'<g stroke="{color}" fill="none" stroke-linecap="round" opacity="{opacity}">\n    '
+                + '\n    '.join(out) + '\n</g>')
+
+
+def limb(name, joints, blend=0.8, comb=None, **kw):
+    """Round cones through joints [(point, radius), ...], each blended into the last."""
+    parts = []
+    for i in range(len(joints) - 1):
+        (a, ra), (b, rb) = joints[i], joints[i + 1]
+        parts.append(Cone(f'{name}{i}', a, b, ra, rb, blend=blend, comb=comb, **kw))
+    return parts
+
+
+def norm_rows(v):
+    return v / (np.linalg.norm(v, axis=1, keepdims=True) + 1e-12)
