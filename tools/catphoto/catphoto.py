@@ -547,6 +547,7 @@ class Head:
 
     EYE_R = 1.42
     EYES = [v3(-1.8, 1.05, 2.45), v3(1.8, 1.05, 2.45)]
+    eye_depth = 0.0
 
     def __init__(self, prefix, R=None, T=(0, 0, 0), s=1.0, iris=('#9f5a02', '#d8a010'),
                  nose='#3a1a14', skin=('#b07068', '#3a1a16'), ear_tilt=0.0, pupil=(0.36, 0.76), lid=1.0):
@@ -601,8 +602,8 @@ class Head:
               blend=0.7 * s, comb=self.d((0, 1, 0)), material='ear'),
             C('earR', (2.55, 3.9, -0.6), (3.85 + t, 7.7 - 0.3 * t, -1.1), 1.95, 0.22, squash=((0.35, 0.05, 1), 0.32),
               blend=0.7 * s, comb=self.d((0, 1, 0)), material='ear'),
-            E('eyeL', self.EYES[0], (self.EYE_R,) * 3, material='eye', fur=0),
-            E('eyeR', self.EYES[1], (self.EYE_R,) * 3, material='eye', fur=0),
+            E('eyeL', self.EYES[0] - v3(0, 0, self.eye_depth), (self.EYE_R,) * 3, material='eye', fur=0),
+            E('eyeR', self.EYES[1] - v3(0, 0, self.eye_depth), (self.EYE_R,) * 3, material='eye', fur=0),
         ]
 
     def names(self):
@@ -681,7 +682,7 @@ class Head:
         curve = -1.25 - 0.28 * np.sin(np.clip(ax / 1.1, 0, 1) * np.pi) + 0.05 * ax
         mouth = (np.abs(y - curve) < 0.06) & (ax < 1.15)
         line = (philtrum | mouth) & front & (W('muzzle', 'padL', 'padR', 'chin', 'cheeks') > 0.3)
-        alb[line] = v3(0.01, 0.008, 0.007)
+        alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], 0.7)
 
     def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False):
         out = []
