@@ -486,7 +486,8 @@ def render(scene, width, height, ss=2, verbose=False):
     Hh = Hh / np.linalg.norm(Hh, axis=1, keepdims=True)
     nh = np.clip(np.einsum('ij,ij->i', N, Hh), 0, 1)
     # wet surfaces (eyes, gloss above 1) show a small sharp highlight
-    spec = np.where(gloss > 1, nh ** 900 * gloss, nh ** 30 * gloss) + furamt * scene.sheen * nh ** 6
+    spec = np.where(gloss > 1, nh ** 900 * gloss, nh ** 30 * gloss)
+    sheen = furamt * scene.sheen * nh ** 6 * sh
     amb = ao * (0.55 + 0.45 * np.clip(N[:, 1], -1, 1))
     col = albedo * (scene.key * (diff * sh)[:, None] + scene.sky * amb[:, None]) + (spec * sh)[:, None] * scene.key
 
@@ -498,6 +499,8 @@ def render(scene, width, height, ss=2, verbose=False):
 
     full_col = np.zeros((len(dirs), 3))
     full_col[ib] = col
+    full_sheen = np.zeros(len(dirs))
+    full_sheen[ib] = sheen
     dirx = np.zeros(len(dirs))
     diry = np.zeros(len(dirs))
     dirx[ib] = dv[:, 0]
@@ -521,13 +524,15 @@ def render(scene, width, height, ss=2, verbose=False):
 
     tone = 1 + scene.streak * 0.3 * sflat * fur
     full_col *= np.clip(tone, 0.2, 2.0)[:, None]
+    # only single hairs catch the light, so the sheen follows the strands
+    full_col += (full_sheen * np.clip(0.3 + 0.9 * fine, 0, 2.5))[:, None] * scene.key
 
     alpha = np.zeros(len(dirs))
     alpha[on_body] = 1.0
     fi = np.nonzero(fringe)[0]
     reach = scene.fur_len * np.clip(0.55 + 0.45 * sflat[fi], 0.05, 1.6) * np.clip(fur[fi], 0.15, 1)
     # separate hairs rather than a haze: each fringe pixel is mostly in or out
-    alpha[fi] = smoothstep(0.0, 0.45, 1 - dminb[fi] / np.maximum(reach, 1e-6))
+    alpha[fi] = smoothstep(0.0, 0.8, 1 - dminb[fi] / np.maximum(reach, 1e-6)) * 0.9
 
     img = img * (1 - alpha[:, None]) + full_col * alpha[:, None]
     img = img.reshape(H, W, 3)
@@ -668,9 +673,10 @@ class Head:
             edge = smoothstep(0.14, 0.0, np.abs(ry - lidline))
             iris = mix(alb[ie], iris, under[:, None])
             iris = mix(iris, v3(0.01, 0.008, 0.007)[None, :], edge[:, None])
+            iris = iris * (1 - 0.45 * smoothstep(lidline - 0.55, lidline - 0.05, ry))[:, None]
             alb[ie] = iris
             fur[ie] = 1 - under
-            gloss[ie] = 3.0 * under
+            gloss[ie] = 1.6 * under
 
         nose = W('nose', 'noseW')
         alb[:] = mix(alb, self.nose_col[None, :], smoothstep(0.3, 0.7, nose)[:, None])
@@ -689,7 +695,7 @@ class Head:
         for side in (-1, 1):
             for i in range(5):
                 a = v3(side * (0.75 + 0.16 * i), -0.72 - 0.13 * i, 3.95 - 0.1 * i)
-                b = v3(side * (7.6 - 0.45 * i), -0.2 - 1.05 * i, 1.6)
+                b = v3(side * (6.6 - 0.4 * i), -0.3 - 0.95 * i, 1.8)
                 c = (a + b) / 2 + v3(0, 0.55 - 0.1 * i, 0.8)
                 (ax, ay), (bx, by), (cx, cy) = cam.project(np.stack([self.w(a), self.w(b), self.w(c)]))
                 w = 0.62 - 0.05 * i

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Fortune picture 3: head and chest of a tortoiseshell cat looking straight
-at the camera with wide amber eyes, on a white studio backdrop; lit from the
-upper left, its soft shadow falling on the backdrop to the lower right.
+at the camera with wide amber eyes, on a white studio backdrop; lit from above
+the camera, a little to the right, its soft shadow falls on the backdrop
+below and to the left.
 
     tools/catphoto/image3.py [--preview] > assets/src/Image3.svg
 """
@@ -10,68 +11,52 @@ import sys
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, v3, rot, smoothstep, mix
+from catphoto import Body, Cone, Ellipsoid, Head, v3, rot, smoothstep, mix
 
-EYE_R = 1.42
-EYES = [v3(-1.8, 1.05, 2.45), v3(1.8, 1.05, 2.45)]
+HEAD = Head('h', iris=('#8a4a06', '#d89a1c'), nose='#8a5048', skin=('#a06a60', '#2a1210'),
+            pupil=(0.34, 0.74), lid=0.92)
+HEAD.eye_depth = 0.2
 
 
 def build_body():
-    face = dict(comb_from=(0, -0.3, 6))   # face fur radiates from the nose
     parts = [
-        Ellipsoid('torso', (-3.4, -10.5, -6.5), (5.6, 6.2, 8.5), rot(0, 32, 0), comb=(0, -1, -0.3)),
-        Ellipsoid('chest', (0.0, -6.8, -0.6), (3.7, 4.6, 3.9), rot(0, 10, 0), blend=1.4, comb=(0, -1, 0.2)),
-        Ellipsoid('shoulderL', (-3.7, -5.7, -1.4), (2.2, 3.6, 2.6), rot(0, 0, -14), blend=1.3, comb=(0, -1, 0)),
-        Ellipsoid('shoulderR', (3.7, -5.7, -1.4), (2.2, 3.6, 2.6), rot(0, 0, 14), blend=1.3, comb=(0, -1, 0)),
-        Cone('legL', (-2.9, -7.8, 0.5), (-2.5, -14.5, 1.5), 1.75, 1.4, blend=0.9, comb=(0, -1, 0)),
-        Cone('legR', (2.9, -7.8, 0.5), (2.5, -14.5, 1.5), 1.75, 1.4, blend=0.9, comb=(0, -1, 0)),
+        Ellipsoid('torso', (-2.6, -11.0, -7.0), (5.0, 6.0, 8.5), rot(0, 28, 0), comb=(0, -1, -0.3)),
+        Ellipsoid('chest', (0.0, -7.0, -1.6), (3.1, 4.6, 3.6), rot(0, 10, 0), blend=1.2, comb=(0, -1, 0.2)),
+        Ellipsoid('shoulderL', (-3.4, -5.4, -1.8), (1.8, 3.3, 2.3), rot(0, 0, -16), blend=1.3, comb=(0, -1, 0)),
+        Ellipsoid('shoulderR', (3.4, -5.4, -1.8), (1.8, 3.3, 2.3), rot(0, 0, 16), blend=1.3, comb=(0, -1, 0)),
+        Cone('legL', (-2.9, -7.0, 1.3), (-2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
+        Cone('legR', (2.9, -7.0, 1.3), (2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
         Cone('neck', (0.0, 0.2, -1.6), (0.0, -4.6, -1.3), 3.3, 3.9, blend=1.6, comb=(0, -1, 0.3)),
-        Ellipsoid('ruff', (0.0, -3.4, 1.1), (3.0, 2.4, 2.3), blend=1.3, comb=(0, -1, 0.5)),
-        Ellipsoid('skull', (0.0, 1.9, -0.4), (3.9, 3.4, 3.7), blend=0.0, comb=(0, 1, -0.6)),
-        Ellipsoid('cheeks', (0.0, 0.25, 0.2), (4.75, 2.9, 3.3), blend=1.3, **face),
-        Ellipsoid('brow', (0.0, 2.2, 2.0), (2.9, 1.4, 1.7), blend=0.9, comb=(0, 1, 0)),
-        Ellipsoid('muzzle', (0.0, -0.75, 2.9), (1.9, 1.35, 1.5), blend=0.7, **face),
-        Ellipsoid('padL', (-0.85, -0.95, 3.35), (1.05, 0.85, 0.9), blend=0.35, comb=(-1, -0.2, 0.3)),
-        Ellipsoid('padR', (0.85, -0.95, 3.35), (1.05, 0.85, 0.9), blend=0.35, comb=(1, -0.2, 0.3)),
-        Ellipsoid('chin', (0.0, -1.95, 2.45), (1.05, 0.7, 0.9), blend=0.5, comb=(0, -1, 0)),
-        Ellipsoid('bridge', (0.0, 0.55, 3.35), (0.8, 1.3, 0.8), blend=0.6, comb=(0, 1, 0)),
-        Cone('nose', (0.0, -0.02, 4.0), (0.0, -0.5, 4.05), 0.42, 0.12, squash=((0, 0.3, 1), 0.55), blend=0.25, material='nose', comb=(0, 1, 0)),
-        Ellipsoid('noseW', (0.0, 0.0, 3.9), (0.62, 0.26, 0.35), blend=0.25, material='nose', comb=(0, 1, 0)),
-        Cone('earL', (-2.55, 3.9, -0.6), (-3.85, 7.7, -1.1), 1.95, 0.22, squash=((-0.35, 0.05, 1), 0.32),
-             blend=0.7, comb=(0, 1, 0), material='ear'),
-        Cone('earR', (2.55, 3.9, -0.6), (3.85, 7.7, -1.1), 1.95, 0.22, squash=((0.35, 0.05, 1), 0.32),
-             blend=0.7, comb=(0, 1, 0), material='ear'),
-        Ellipsoid('eyeL', EYES[0], (EYE_R,) * 3, material='eye', fur=0),
-        Ellipsoid('eyeR', EYES[1], (EYE_R,) * 3, material='eye', fur=0),
+        Ellipsoid('ruff', (0.0, -3.3, 1.0), (2.9, 2.3, 2.2), blend=1.2, comb=(0, -1, 0.5)),
     ]
-    return Body(parts)
+    return Body(parts + HEAD.parts())
 
 
 class Portrait(cp.Scene):
     seed = 3
     tmax = 200
-    fur_len = 0.26
+    fur_len = 0.17
     shadow_k = 5.0
     body_ao = 0.9
     env_ao = 2.0
-    streak = 1.0
-    streak_len = 7
+    streak = 0.9
+    streak_len = 5
     fur_scale = 1.0
-    sheen = 0.10
+    sheen = 0.14
     BACK_Z = -5.0
     bound = ((0, -2, 0), 17)
 
     def __init__(self):
         self.body = build_body()
         self.names = [p.name for p in self.body.parts]
-        self.light = cp.norm(v3(0.32, 0.55, 0.77))
+        self.light = cp.norm(v3(0.24, 0.74, 0.63))
         self.key = v3(1.05, 1.0, 0.94) * 1.6
-        self.sky = v3(0.9, 0.92, 0.98) * 0.55
+        self.sky = v3(0.9, 0.92, 0.98) * 0.42
         self.noise = cp.Noise(31)
         self.noise2 = cp.Noise(77)
 
     def camera(self, w, h):
-        return cp.Camera((0.6, -0.5, 100), (0.6, -0.5, 0), 15.9, w, h)
+        return cp.Camera((-0.1, -0.3, 108), (-0.1, -0.3, 0), 15.9, w, h)
 
     def env(self, origin, dirs):
         # a white paper backdrop, a plane facing the camera
@@ -93,76 +78,19 @@ class Portrait(cp.Scene):
         ginger = v3(0.62, 0.30, 0.09)
         # patches of red and black, brindled at their edges
         big = self.noise.fbm(P, 0.3, 4)
-        fine = self.noise2.fbm(P * v3(1.0, 0.45, 1.0), 1.6, 3)
+        fine = self.noise2.fbm(P, 1.3, 3)
         x = P[:, 0]
         y = P[:, 1]
         # a split face: red down the cat's left cheek and the nose bridge
-        face = self.w(wts, 'cheeks', 'muzzle', 'padL', 'padR', 'brow', 'bridge', 'chin', 'skull')
-        bias = 0.10 * face * np.tanh(x * 1.2) + 0.26 * face * np.exp(-(x / 0.75) ** 2) * (y > -2.3) * (y < 3.8)
+        face = self.w(wts, 'hcheeks', 'hmuzzle', 'hpadL', 'hpadR', 'hbrow', 'hbridge', 'hchin', 'hskull')
+        bias = 0.10 * face * np.tanh(x * 1.2) + 0.26 * face * np.exp(-(x / 0.7) ** 2) * (y > -0.35) * (y < 3.8)
         t = smoothstep(0.50, 0.66, big + 0.45 * (fine - 0.5) + bias)
         alb = mix(black[None, :], red[None, :], t[:, None])
         alb = mix(alb, ginger[None, :], (smoothstep(0.6, 0.75, fine) * t)[:, None] * 0.6)
         fur = np.ones(n)
         gloss = np.full(n, 0.08)
 
-        # inner ear: pale pink skin with fine hair, deeper towards its hollow
-        ear = self.w(wts, 'earL', 'earR')
-        facing = np.clip(N[:, 2] * 1.2 - np.abs(N[:, 0]) * 0.2, 0, 1)
-        for sx, name in ((-1, 'earL'), (1, 'earR')):
-            part = self.body.parts[self.names.index(name)]
-            a, b = part.a, part.b
-            ab = b - a
-            s = np.clip(((P - a) @ ab) / (ab @ ab), 0, 1)
-            side = np.abs((P[:, 0] - (a[0] + ab[0] * s)))
-            inner = (side < (1.35 * (1 - s) + 0.05)) & (P[:, 2] > -1.1) & (s < 0.92)
-            k = inner * smoothstep(0.2, 0.7, facing) * self.w(wts, name)
-            hollow = smoothstep(0.0, 1.0, 1 - side / (1.35 * (1 - s) + 0.05))
-            skin = mix(v3(0.40, 0.19, 0.15)[None, :], v3(0.10, 0.04, 0.03)[None, :], smoothstep(0.0, 0.8, hollow * (1 - s))[:, None])
-            tuft = smoothstep(0.55, 0.85, self.noise2(P * v3(6, 1.2, 6), 1.0)) * smoothstep(0.45, 0.05, hollow)
-            skin = mix(skin, v3(0.55, 0.42, 0.32)[None, :], tuft[:, None] * 0.8)
-            alb = mix(alb, skin, k[:, None])
-            fur = fur * (1 - 0.4 * k)
-
-        # eyelids: a black rim round each eye
-        for e in EYES:
-            d = np.linalg.norm(P - e, axis=1)
-            rim = smoothstep(EYE_R + 0.32, EYE_R + 0.06, d) * (1 - self.w(wts, 'eyeL', 'eyeR'))
-            alb = mix(alb, v3(0.01, 0.008, 0.007)[None, :], rim[:, None])
-            fur = fur * (1 - 0.8 * rim)
-
-        # the eyes: amber irises with a darker ring, a wide black pupil
-        eye = self.w(wts, 'eyeL', 'eyeR')
-        ie = eye > 0.5
-        if ie.any():
-            best = None
-            for e in EYES:
-                d = P[ie] - e
-                best = d if best is None else np.where((np.linalg.norm(d, axis=1) < np.linalg.norm(best, axis=1))[:, None], d, best)
-            rx = best[:, 0] / (0.86 * EYE_R)
-            ry = best[:, 1] / (0.86 * EYE_R)
-            r = np.sqrt(rx * rx + ry * ry)
-            ang = np.arctan2(ry, rx)
-            fib = self.noise(np.stack([np.cos(ang) * 6, np.sin(ang) * 6, r * 2.2], axis=1), 1.5)
-            iris = mix(v3(0.62, 0.26, 0.015)[None, :], v3(0.85, 0.52, 0.06)[None, :], (smoothstep(0.95, 0.35, r) * (0.6 + 0.6 * fib))[:, None])
-            iris = mix(iris, v3(0.16, 0.05, 0.005)[None, :], smoothstep(0.72, 0.98, r)[:, None])
-            pupil = smoothstep(1.05, 0.95, np.sqrt((rx / 0.36) ** 2 + (ry / 0.76) ** 2))
-            iris = mix(iris, v3(0.004, 0.003, 0.003)[None, :], pupil[:, None])
-            alb[ie] = iris
-            fur[ie] = 0
-            gloss[ie] = 3.0
-
-        # nose leather, and the mouth line under it
-        nose = self.w(wts, 'nose', 'noseW')
-        alb = mix(alb, v3(0.13, 0.05, 0.045)[None, :], smoothstep(0.3, 0.7, nose)[:, None])
-        gloss = gloss + 0.25 * nose
-        fur = fur * (1 - nose)
-        front = P[:, 2] > 2.6
-        ax = np.abs(x)
-        philtrum = (ax < 0.07) & (y < -0.5) & (y > -1.25)
-        curve = -1.25 - 0.28 * np.sin(np.clip(ax / 1.1, 0, 1) * np.pi) + 0.05 * ax
-        mouth = (np.abs(y - curve) < 0.06) & (ax < 1.15)
-        line = (philtrum | mouth) & front
-        alb[line] = v3(0.01, 0.008, 0.007)
+        HEAD.paint(P, N, wts, self.names, alb, fur, gloss, self.noise)
         return alb, fur, gloss
 
     def post(self, img, depth, alpha, cam):
@@ -188,18 +116,7 @@ def main():
 
 
 def whiskers():
-    """White whiskers from the pads and above the eyes, as strokes over the photograph."""
-    cam = Portrait().camera(280, 200)
-    out = []
-    for side in (-1, 1):
-        for i in range(5):
-            a = v3(side * (0.75 + 0.16 * i), -0.72 - 0.13 * i, 3.95 - 0.1 * i)
-            b = v3(side * (7.6 - 0.45 * i), -0.2 - 1.05 * i, 1.6)
-            c = (a + b) / 2 + v3(0, 0.55 - 0.1 * i, 0.8)
-            (ax, ay), (bx, by), (cx, cy) = cam.project(np.stack([a, b, c]))
-            w = 0.62 - 0.05 * i
-            out.append(f'<path d="M{ax:.1f},{ay:.1f} Q{cx:.1f},{cy:.1f} {bx:.1f},{by:.1f}" stroke-width="{w:.2f}"/>')
-    return '\n    '.join(out)
+    return HEAD.whiskers(Portrait().camera(280, 200))
 
 
 MX = 145    # the male sign's circle, between the ears
@@ -219,12 +136,12 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
   <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
     <stop offset="0" stop-color="#e06000"/><stop offset="1" stop-color="#c24800"/>
   </linearGradient>
-  <!-- a raised bevel lit from the upper right, as the cat is: bright on the
-       edges that face the light, darker orange on the others -->
+  <!-- a raised bevel lit from above, as the cat is: bright on the edges that
+       face the light, darker orange on the others -->
   <filter id="bevel" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
     <feGaussianBlur in="SourceAlpha" stdDeviation="1.1" result="soft"/>
     <feDiffuseLighting in="soft" surfaceScale="2.6" diffuseConstant="1" lighting-color="#fff" result="lit">
-      <feDistantLight azimuth="-45" elevation="52"/>
+      <feDistantLight azimuth="-70" elevation="52"/>
     </feDiffuseLighting>
     <feComposite in="SourceGraphic" in2="lit" operator="arithmetic" k1="1.05" k2="0.2" k3="0" k4="0"/>
   </filter>
@@ -233,9 +150,7 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
   </filter>
 </defs>
 <image width="280" height="200" xlink:href="@PHOTO@"/>
-<g stroke="#f6f1e8" fill="none" stroke-linecap="round" opacity="0.88">
-    @WHISKERS@
-</g>
+@WHISKERS@
 <g id="luck-fill" class="rank" font-family="Noto Sans CJK JP" font-weight="700" font-size="86" fill="url(#face)" filter="url(#bevel)">
   <text x="2" y="82">爆</text><text x="190" y="186">吉</text>
 </g>
