@@ -32,8 +32,10 @@ def frame(y_dir, z_dir):
     return np.stack([x, y, z], axis=1)
 
 
-HEAD = Head('h', R=frame((-0.97, -0.18, 0.1), (0.05, 0.3, 0.95)), T=W(53, 140, 5.0), s=1.15, lid=0.35,
+HEAD = Head('h', R=frame((-0.97, -0.18, 0.1), (0.05, 0.3, 0.95)), T=W(53, 140, 5.0), s=1.15, lid=0.3,
             iris=('#7a6a08', '#c8c040'), nose='#c07a78', skin=('#d89890', '#6a3a36'), pupil=(0.3, 0.8))
+
+HEAD.eye_depth = 0.25
 
 
 def build_body():
@@ -183,7 +185,7 @@ def main():
     out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
     out = out.replace('@WHISKERS@', HEAD.whiskers(cam, opacity=0.8))
     # the fourth flower sits in the middle of the lower box of 吉, as large as the box allows
-    out = out.replace('@FX@', '225.5').replace('@FY@', '174').replace('@FS@', '0.8')
+    out = out.replace('@FX@', '223.5').replace('@FY@', '172.5').replace('@FS@', '1.05')
     sys.stdout.write(out)
 
 
@@ -215,7 +217,11 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
     <text x="48" y="64">ほん</text>
     <text x="76" y="94">わか</text>
   </g>
-  <text class="rank" x="179" y="186" font-family="MotoyaLMaru" font-size="90">吉</text>
+  <!-- 吉 drawn stroke by stroke, thin and rounded like ほんわか, with a lower box
+       tall enough to hold its flower; each stroke is a line of its own, so the
+       fill (the stroke's colour, for the contrast test) covers nothing more -->
+  <path class="rank" fill="#b4f0a4" stroke="#b4f0a4" stroke-width="4.4" stroke-linecap="round"
+        d="M187,121 H260 M223.5,112 V146 M199,144 H248 M195,158 V188 M195,159 H252 M252,159 V188 M195,186 H252"/>
   <use xlink:href="#flower" transform="translate(14,14)"/>
   <use xlink:href="#flower" transform="translate(266,14)"/>
   <use xlink:href="#flower" transform="translate(14,186)"/>
