@@ -24,7 +24,7 @@ def frame(y_dir, z_dir):
 
 
 CAM_EYE = v3(-4.0, 30.0, 74.0)
-CAM_AT = v3(2.5, 7.5, -9.0)
+CAM_AT = v3(2.5, 12.0, -9.0)
 
 # the cat faces the camera's left; its body runs back to the right
 FWD = cp.norm(v3(-1.0, 0.0, 0.55))          # the way the cat faces
@@ -38,8 +38,10 @@ def B(f, u, s):
 
 
 HEAD = Head('h', R=frame((0.0, 1.0, 0.1), CAM_EYE - B(5.0, 15.8, 0.3) + v3(6, 0, 0)),
-            T=B(5.0, 15.8, 0.3), s=1.2, iris=('#6a6a6a', '#a8a8a8'), nose='#6a5a58',
-            skin=('#c09090', '#4a3030'), pupil=(0.26, 0.72), lid=0.62)
+            T=B(5.0, 15.8, 0.3), s=1.2, iris=('#3a3a3a', '#858585'), nose='#5a4a48',
+            skin=('#c09090', '#4a3030'), pupil=(0.2, 0.8), lid=0.9)
+
+HEAD.eye_depth = 0.15
 
 
 def build_body():
@@ -62,10 +64,10 @@ def build_body():
         parts += [Ellipsoid('fpaw' + k, B(11.6, 1.05, s * 0.85), (2.0, 1.05, 1.45), BODY_R, blend=0.6, comb=FWD)]
     # the near hind leg folded under the body: the thigh on the flank, the knee
     # forward, the shank back to the hock, the foot forward on the ground
-    parts += [Cone('thigh', B(-18.0, 8.5, 4.2), B(-11.5, 3.6, 6.4), 5.0, 2.6, blend=2.4, comb=back)]
-    parts += limb('shank', [(B(-11.5, 3.6, 6.4), 2.4), (B(-21.5, 1.6, 6.6), 1.25), (B(-14.0, 1.0, 7.2), 1.0)],
+    parts += [Cone('thigh', B(-18.0, 8.5, 4.2), B(-10.5, 3.4, 7.4), 5.0, 2.5, blend=2.4, comb=back)]
+    parts += limb('shank', [(B(-10.5, 3.4, 7.4), 2.3), (B(-20.5, 1.45, 8.2), 1.2), (B(-14.0, 1.0, 8.9), 0.95)],
                   blend=0.9, comb=back)
-    parts += [Ellipsoid('hpaw', B(-12.2, 0.95, 7.3), (2.1, 0.95, 1.35), BODY_R, blend=0.6, comb=FWD)]
+    parts += [Ellipsoid('hpaw', B(-12.3, 0.95, 9.0), (2.0, 0.95, 1.3), BODY_R, blend=0.6, comb=FWD)]
     # the tail along the ground behind, curving towards the camera
     parts += limb('tail', [(B(-24.0, 5.5, 0.5), 1.7), (B(-28.0, 1.6, 3.0), 1.5), (B(-27.5, 1.3, 9.0), 1.35),
                            (B(-23.0, 1.2, 13.0), 1.2), (B(-17.0, 1.1, 14.5), 1.0)], blend=0.8)
@@ -144,10 +146,10 @@ class Lying(cp.Scene):
         spine = smoothstep(9.0, 13.5, up + 1.5 * (n2 - 0.5))
         stripes = np.maximum(stripes * smoothstep(2.0, 7.0, up), spine * 0.85)
         # rings on the tail
-        tph = (P[:, 0] - P[:, 2]) / 2.6 + 0.6 * (n1 - 0.5)
-        rings = smoothstep(0.6, 0.85, 0.5 + 0.5 * np.sin(tph * 2 * np.pi))
+        tph = (P[:, 0] - P[:, 2]) / 3.2 + 0.5 * (n1 - 0.5)
+        rings = 0.55 * smoothstep(0.55, 0.9, 0.5 + 0.5 * np.sin(tph * 2 * np.pi))
         # white: throat, chest, belly, legs and paws; the line rises towards the front
-        whiteline = 5.5 + 3.0 * smoothstep(-6, 4, along) + 1.5 * (n2 - 0.5)
+        whiteline = 5.5 + 3.0 * smoothstep(-6, 4, along) + 7.0 * smoothstep(1.0, 5.0, along) + 1.5 * (n2 - 0.5)
         is_white = smoothstep(whiteline + 0.6, whiteline - 0.6, up) * (1 - headw) * (1 - tail)
         is_white = np.maximum(is_white, legs * smoothstep(0.0, 0.3, legs))
         # the thigh is tabby to the hock
@@ -206,7 +208,7 @@ class Lying(cp.Scene):
         Y = Y * (1 + 0.06 * grain)
         # the post: pale concrete close to the lens at the left edge, far out of
         # focus, lit from the left like everything else and shaded low down
-        edge = 0.062 * W_ + 0.006 * W_ * np.sin(yy / H * 3.0)
+        edge = 0.048 * W_ + 0.004 * W_ * np.sin(yy / H * 3.0)
         inside = 1 - smoothstep(-0.02 * W_, 0.02 * W_, xx - edge)
         inside = cp.blur(inside, 0.008 * W_)
         across = np.clip(xx / edge, 0, 1)
@@ -230,7 +232,7 @@ def main():
         return
     out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
     out = out.replace('@GLOW@', GLOW)
-    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), opacity=0.85))
+    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), opacity=0.6))
     sys.stdout.write(out)
 
 
@@ -253,15 +255,15 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
 </defs>
 <image width="280" height="200" xlink:href="@PHOTO@"/>
 @WHISKERS@
-<g font-family="KouzanBrushFont" font-size="108">
+<g font-family="KouzanBrushFontGyousyo" font-size="94">
   <g fill="#000" stroke="#000" stroke-width="7" stroke-linejoin="round" opacity="0.7" filter="url(#shade)">
-    <text x="168" y="86">中</text><text x="10" y="196">吉</text>
+    <text x="178" y="76">中</text><text x="24" y="188">吉</text>
   </g>
   <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="3" stroke-linejoin="round" opacity="@GLOW@" filter="url(#glow)">
-    <text x="168" y="86">中</text><text x="10" y="196">吉</text>
+    <text x="178" y="76">中</text><text x="24" y="188">吉</text>
   </g>
   <g id="luck-fill" class="rank" fill="#19f2ff" filter="url(#smooth)">
-    <text x="168" y="86">中</text><text x="10" y="196">吉</text>
+    <text x="178" y="76">中</text><text x="24" y="188">吉</text>
   </g>
 </g>
 </svg>
