@@ -217,7 +217,7 @@ class Lying(cp.Scene):
         return np.repeat(Y[..., None], 3, axis=2)
 
 
-GLOW = '0.45'
+GLOW = '0.7'
 
 
 def main():
@@ -251,7 +251,7 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
        grey rings into magenta: the colour fades out over several pixels in a
        soft cyan glow, and a dark shade under it carries the edge in brightness -->
   <filter id="shade" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="2.6"/></filter>
-  <filter id="glow" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="2.2"/></filter>
+  <filter id="glow" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3.5"/></filter>
 </defs>
 <image width="280" height="200" xlink:href="@PHOTO@"/>
 @WHISKERS@
