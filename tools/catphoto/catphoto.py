@@ -389,9 +389,38 @@ class Scene:
     streak_len = 5
     fur_scale = 1.0      # size of a hair in render pixels
     sheen = 0.05
+    tonemap = False      # a film-like shoulder instead of clipping the highlights
+    exposure = 1.0
+    grain = 0.0          # sensor noise, as a share of the signal
+    soften = 0.0         # the lens's slight softness, in pixels of the render
+    bounce = None        # light thrown back by the ground: (colour, unit normal of the ground)
 
     def post(self, img, depth, alpha, cam):
         return img
+
+
+def finish(scene, img):
+    if scene.soften > 0:
+        # a small true Gaussian: the box blur's smallest step is far too wide
+        r = 2
+        k = np.exp(-0.5 * (np.arange(-r, r + 1) / scene.soften) ** 2)
+        k /= k.sum()
+        for axis in (0, 1):
+            pad = [(0, 0)] * img.ndim
+            pad[axis] = (r, r)
+            p = np.pad(img, pad, mode='edge')
+            n = img.shape[axis]
+            img = sum(k[i] * np.take(p, np.arange(i, i + n), axis=axis) for i in range(2 * r + 1))
+    img = img * scene.exposure
+    if scene.tonemap:
+        # linear up to 0.6, then a soft shoulder that never quite reaches white
+        x = np.maximum(img, 0)
+        img = np.where(x < 0.6, x, 0.6 + 0.4 * (1 - np.exp(-(x - 0.6) / 0.4)))
+    if scene.grain > 0:
+        rng = np.random.default_rng(scene.seed + 1000)
+        n = blur(rng.standard_normal(img.shape[:2]), 0.5)
+        img = img * (1 + scene.grain * n)[..., None]
+    return img
 
 
 def part_weights(body, p, sharp=0.12):
@@ -489,7 +518,11 @@ def render(scene, width, height, ss=2, verbose=False):
     spec = np.where(gloss > 1, nh ** 900 * gloss, nh ** 30 * gloss)
     sheen = furamt * scene.sheen * nh ** 6 * sh
     amb = ao * (0.55 + 0.45 * np.clip(N[:, 1], -1, 1))
-    col = albedo * (scene.key * (diff * sh)[:, None] + scene.sky * amb[:, None]) + (spec * sh)[:, None] * scene.key
+    light_in = scene.key * (diff * sh)[:, None] + scene.sky * amb[:, None]
+    if scene.bounce is not None:
+        bcol, bn = scene.bounce
+        light_in = light_in + np.outer(ao * np.clip(-(N @ np.asarray(bn, float)), 0, 1), bcol)
+    col = albedo * light_in + (spec * sh)[:, None] * scene.key
 
     # screen direction of the fur at each body pixel
     p2 = cam.project(P)
@@ -538,6 +571,7 @@ def render(scene, width, height, ss=2, verbose=False):
     img = img.reshape(H, W, 3)
     depth = depth.reshape(H, W)
     img = scene.post(img, depth, alpha.reshape(H, W), cam)
+    img = finish(scene, img)
     if ss > 1:
         img = downsample(img, ss)
     return img

@@ -32,7 +32,7 @@ def frame(y_dir, z_dir):
     return np.stack([x, y, z], axis=1)
 
 
-HEAD = Head('h', R=frame((-0.97, -0.18, 0.1), (0.05, 0.3, 0.95)), T=W(53, 140, 5.0), s=1.15, lid=0.3,
+HEAD = Head('h', R=frame((-0.97, -0.18, 0.1), (0.05, 0.3, 0.95)), T=W(52, 140, 5.4), s=1.3, lid=0.3,
             iris=('#7a6a08', '#c8c040'), nose='#c07a78', skin=('#d89890', '#6a3a36'), pupil=(0.3, 0.8))
 
 HEAD.eye_depth = 0.25
@@ -56,8 +56,8 @@ def build_body():
                   blend=0.6, comb=(1, -0.2, 0))
     parts += [Ellipsoid('hpaw', W(243, 79, 2.7), (1.7, 1.15, 0.95), cp.rot(0, 0, 26), blend=0.5, comb=(1, 0.4, 0))]
     # the far hind leg, underneath, a little ahead of it
-    parts += [Cone('thigh2', W(160, 104, 3.0), W(192, 79, 2.6), 3.0, 1.8, blend=1.4, comb=(1, 0.6, 0))]
-    parts += limb('shank2', [(W(192, 79, 2.6), 1.55), (W(218, 84, 2.0), 0.8), (W(242, 70, 1.6), 0.72)],
+    parts += [Cone('thigh2', W(160, 104, 3.0), W(184, 74, 2.6), 3.0, 1.8, blend=1.4, comb=(1, 0.6, 0))]
+    parts += limb('shank2', [(W(184, 74, 2.6), 1.55), (W(216, 84, 2.0), 0.8), (W(242, 70, 1.6), 0.72)],
                   blend=0.6, comb=(1, -0.2, 0))
     parts += [Ellipsoid('hpaw2', W(247, 67, 1.45), (1.65, 1.1, 0.9), cp.rot(0, 0, 30), blend=0.5, comb=(1, 0.5, 0))]
     # the near front leg: upper arm down to the elbow, the forearm forward, the wrist bent
@@ -85,6 +85,10 @@ class Lying(cp.Scene):
     streak_len = 6
     fur_scale = 1.0
     sheen = 0.05
+    tonemap = True
+    exposure = 1.0
+    grain = 0.025
+    soften = 0.45
 
     def __init__(self):
         self.body = build_body()
@@ -92,6 +96,7 @@ class Lying(cp.Scene):
         self.light = cp.norm(v3(-0.45, 0.5, 0.74))
         self.key = v3(1.05, 1.0, 0.92) * 1.5
         self.sky = v3(0.85, 0.9, 1.0) * 0.45
+        self.bounce = (cp.hexlin('#1d4a2a') * 0.9, v3(0, 0, 1))
         self.noise = cp.Noise(51)
         self.noise2 = cp.Noise(52)
         c = W(150, 100, 0)
