@@ -43,6 +43,8 @@ class Portrait(cp.Scene):
     streak_len = 5
     fur_scale = 1.0
     sheen = 0.14
+    grain = 0.02
+    soften = 0.4
     BACK_Z = -5.0
     bound = ((0, -2, 0), 17)
 

@@ -85,6 +85,7 @@ class Lying(cp.Scene):
     streak_len = 6
     fur_scale = 1.0
     sheen = 0.06
+    soften = 0.4
     WALL_Z = -140.0
     FOCUS = None
 
