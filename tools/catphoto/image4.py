@@ -38,8 +38,8 @@ def B(f, u, s):
 
 
 HEAD = Head('h', R=frame((0.0, 1.0, 0.1), CAM_EYE - B(5.0, 15.8, 0.3) + v3(6, 0, 0)),
-            T=B(5.0, 15.8, 0.3), s=1.2, iris=('#3a3a3a', '#858585'), nose='#5a4a48',
-            skin=('#c09090', '#4a3030'), pupil=(0.2, 0.8), lid=0.9)
+            T=B(5.0, 15.8, 0.3), s=1.2, iris=('#2e2e2e', '#767676'), nose='#5a4a48',
+            skin=('#c09090', '#4a3030'), pupil=(0.2, 0.8), lid=0.72)
 
 HEAD.eye_depth = 0.15
 
@@ -81,10 +81,10 @@ class Lying(cp.Scene):
     shadow_k = 6.0
     body_ao = 2.0
     env_ao = 3.5
-    streak = 1.0
+    streak = 1.3
     streak_len = 6
     fur_scale = 1.0
-    sheen = 0.06
+    sheen = 0.1
     soften = 0.4
     WALL_Z = -140.0
     FOCUS = None
@@ -143,6 +143,8 @@ class Lying(cp.Scene):
         # one set of stripes, running down the flanks from the spine
         ph = along / 2.1 + 1.2 * (n1 - 0.5) + 0.3 * np.abs(side) / 3.0
         stripes = smoothstep(0.5, 0.85, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.25 * (n2 - 0.5))
+        # the stripes break up here and there, as a real coat's do
+        stripes = stripes * smoothstep(0.3, 0.5, self.noise2(P, 0.7))
         # darker along the spine, the stripes thinning down the flank
         spine = smoothstep(9.0, 13.5, up + 1.5 * (n2 - 0.5))
         stripes = np.maximum(stripes * smoothstep(2.0, 7.0, up), spine * 0.85)
