@@ -20,8 +20,8 @@ MAT_R = 163.0
 
 
 def W(px, py, z):
-    """A point given by its place in the picture (pixels) and its height (cm)."""
-    return v3((px - 140) / S, (100 - py) / S, z)
+    """A point of the cat given by its place in the picture (pixels) and its height (cm)."""
+    return v3((px - 145) / S, (100 - py) / S, z)
 
 
 def frame(y_dir, z_dir):
@@ -32,45 +32,47 @@ def frame(y_dir, z_dir):
     return np.stack([x, y, z], axis=1)
 
 
-HEAD = Head('h', R=frame((-0.97, -0.18, 0.1), (0.05, 0.3, 0.95)), T=W(52, 140, 5.4), s=1.3, lid=0.3,
-            iris=('#7a6a08', '#c8c040'), nose='#c07a78', skin=('#d89890', '#6a3a36'), pupil=(0.3, 0.8))
-
+HEAD = Head('h', R=frame((-0.45, 0.89, 0.0), (0.1, -0.25, 0.96)), T=W(62, 132, 6.2), s=1.3,
+            iris=('#7a6a08', '#c8c040'), nose='#c07a78', skin=('#d89890', '#6a3a36'), pupil=(0.3, 0.8), lid=0.45)
 HEAD.eye_depth = 0.25
 
 
 def build_body():
-    a = (1, 0.12, 0)          # along the body, tail-wards
+    # lying on its right side, back towards the top of the picture, head raised
+    # and turned to the camera; front legs stretched forward under the chin,
+    # hind legs stretched back, the tail laid along behind the back
+    a = (1, 0.0, 0)
     parts = [
-        Ellipsoid('ribs', W(106, 130, 5.2), (7.0, 6.0, 5.2), cp.rot(0, 0, 8), comb=a),
-        Ellipsoid('scapula', W(91, 136, 8.4), (3.3, 2.5, 1.8), cp.rot(0, 0, -40), blend=1.8, comb=a),
-        Ellipsoid('chest', W(100, 117, 4.6), (4.6, 3.6, 4.4), cp.rot(0, 0, 0), blend=2.0, comb=(0, -1, 0)),
-        Ellipsoid('belly', W(138, 123, 4.6), (6.4, 5.0, 4.4), cp.rot(0, 0, 18), blend=2.4, comb=a),
-        Ellipsoid('rump', W(162, 110, 4.9), (4.6, 4.8, 4.6), cp.rot(0, 0, 30), blend=2.0, comb=a),
-        Cone('neck', HEAD.w((0, -0.5, -1.8)), W(86, 130, 5.2), 3.2, 4.2, blend=1.8, comb=(-1, 0, 0)),
+        Ellipsoid('ribs', W(104, 125, 5.2), (6.8, 6.0, 5.2), cp.rot(0, 0, 0), comb=a),
+        Ellipsoid('scapula', W(90, 113, 8.2), (2.4, 3.4, 1.8), cp.rot(0, 0, -25), blend=1.8, comb=(0.3, -1, 0)),
+        Ellipsoid('chest', W(95, 138, 4.6), (4.4, 3.8, 4.3), blend=2.0, comb=(0, -1, 0)),
+        Ellipsoid('belly', W(136, 127, 4.6), (6.2, 5.2, 4.4), cp.rot(0, 0, 4), blend=2.4, comb=a),
+        Ellipsoid('rump', W(163, 121, 4.9), (4.6, 5.0, 4.6), blend=2.0, comb=a),
+        Cone('neck', HEAD.w((0, -0.8, -2.0)), W(88, 124, 5.6), 3.3, 4.2, blend=1.8, comb=(-1, 0, 0)),
     ]
     parts += HEAD.parts()
-    # the near (upper) hind leg: a heavy thigh to the knee, the shank back to
-    # the hock, the long foot to the toes
-    parts += [Cone('thigh', W(158, 110, 7.0), W(189, 88, 5.8), 4.1, 2.1, blend=1.8, comb=(1, 0.6, 0))]
-    parts += limb('shank', [(W(189, 88, 5.8), 1.7), (W(213, 95, 4.4), 0.85), (W(238, 82, 3.0), 0.75)],
-                  blend=0.6, comb=(1, -0.2, 0))
-    parts += [Ellipsoid('hpaw', W(243, 79, 2.7), (1.7, 1.15, 0.95), cp.rot(0, 0, 26), blend=0.5, comb=(1, 0.4, 0))]
-    # the far hind leg, underneath, a little ahead of it
-    parts += [Cone('thigh2', W(160, 104, 3.0), W(184, 74, 2.6), 3.0, 1.8, blend=1.4, comb=(1, 0.6, 0))]
-    parts += limb('shank2', [(W(184, 74, 2.6), 1.55), (W(216, 84, 2.0), 0.8), (W(242, 70, 1.6), 0.72)],
-                  blend=0.6, comb=(1, -0.2, 0))
-    parts += [Ellipsoid('hpaw2', W(247, 67, 1.45), (1.65, 1.1, 0.9), cp.rot(0, 0, 30), blend=0.5, comb=(1, 0.5, 0))]
-    # the near front leg: upper arm down to the elbow, the forearm forward, the wrist bent
-    parts += limb('arm', [(W(93, 126, 7.2), 2.7), (W(103, 111, 6.2), 1.6), (W(70, 103, 4.6), 0.95)],
-                  blend=0.9, comb=(-1, 0.1, 0))
-    parts += [Ellipsoid('fpaw', W(62, 106, 4.0), (1.65, 1.15, 0.95), cp.rot(0, 0, 30), blend=0.6, comb=(-1, -0.5, 0))]
-    # the far front leg, lower on the mat
-    parts += limb('arm2', [(W(101, 122, 3.0), 2.3), (W(107, 112, 2.4), 1.45), (W(79, 112, 2.0), 0.95)],
-                  blend=0.8, comb=(-1, 0, 0))
-    parts += [Ellipsoid('fpaw2', W(72, 114, 1.8), (1.6, 1.1, 0.9), cp.rot(0, 0, 14), blend=0.5, comb=(-1, 0, 0))]
-    # the tail, lying along the back
-    parts += limb('tail', [(W(170, 123, 3.8), 1.6), (W(175, 144, 2.4), 1.4), (W(162, 164, 2.0), 1.3),
-                           (W(133, 176, 1.9), 1.15), (W(106, 179, 1.7), 0.9)], blend=0.7, comb=None)
+    # the near hind leg: a heavy thigh back to the knee, the shank on to the hock,
+    # the long foot and its paw
+    parts += [Cone('thigh', W(160, 119, 7.0), W(183, 110, 5.8), 4.0, 2.1, blend=1.8, comb=(1, -0.4, 0))]
+    parts += limb('shank', [(W(183, 110, 5.8), 1.7), (W(206, 92, 4.3), 0.85), (W(230, 101, 3.0), 0.75)],
+                  blend=0.6, comb=(1, -0.5, 0))
+    parts += [Ellipsoid('hpaw', W(236, 103, 2.7), (1.75, 1.2, 0.95), cp.rot(0, 0, -20), blend=0.5, comb=(1, 0.3, 0))]
+    # the far hind leg, below it on the mat, a little further back
+    parts += [Cone('thigh2', W(165, 112, 3.0), W(189, 101, 2.6), 3.0, 1.8, blend=1.4, comb=(1, -0.4, 0))]
+    parts += limb('shank2', [(W(189, 101, 2.6), 1.55), (W(213, 82, 2.0), 0.8), (W(238, 89, 1.6), 0.72)],
+                  blend=0.6, comb=(1, -0.5, 0))
+    parts += [Ellipsoid('hpaw2', W(244, 91, 1.45), (1.7, 1.15, 0.9), cp.rot(0, 0, -18), blend=0.5, comb=(1, 0.3, 0))]
+    # the near front leg: upper arm down to the elbow, forearm forward under the chin, paw
+    parts += limb('arm', [(W(93, 122, 7.4), 2.6), (W(100, 146, 6.0), 1.75), (W(72, 170, 4.6), 1.15),
+                          (W(62, 175, 4.3), 1.05)], blend=0.9, comb=(-0.6, 1, 0))
+    parts += [Ellipsoid('fpaw', W(55, 178, 4.1), (1.75, 1.25, 1.0), cp.rot(0, 0, 25), blend=0.5, comb=(-1, 0, 0))]
+    # the far front leg, lower on the mat, reaching a little further
+    parts += limb('arm2', [(W(102, 132, 3.0), 2.3), (W(110, 150, 2.4), 1.55), (W(86, 180, 2.0), 1.05),
+                           (W(78, 186, 1.9), 0.95)], blend=0.8, comb=(-0.6, 1, 0))
+    parts += [Ellipsoid('fpaw2', W(71, 188, 1.8), (1.7, 1.15, 0.9), cp.rot(0, 0, 20), blend=0.5, comb=(-1, 0, 0))]
+    # the tail, from the root above the rump, laid in a curve behind the back
+    parts += limb('tail', [(W(170, 109, 4.2), 1.55), (W(180, 86, 2.6), 1.4), (W(197, 66, 2.1), 1.3),
+                           (W(221, 54, 1.9), 1.15), (W(246, 50, 1.7), 0.9)], blend=0.7, comb=None)
     return Body(parts)
 
 
@@ -154,7 +156,7 @@ class Lying(cp.Scene):
         headw = self.W(wts, *[n for n in self.names if n.startswith('h') and not n.startswith(('hpaw',))])
         tail = self.W(wts, *[n for n in self.names if n.startswith('tail')])
         # black saddle along the spine side, orange patches on the flank and thigh
-        spine = smoothstep(128, 150, py + 8 * (n1 - 0.5) * 6) * (1 - legs) * (1 - headw) * (1 - tail)
+        spine = smoothstep(122, 102, py + 8 * (n1 - 0.5) * 6) * (1 - legs) * (1 - headw) * (1 - tail)
         blackm = smoothstep(0.48, 0.52, spine * 0.9 + 0.35 * (n2 - 0.5) + 0.1)
         orng = smoothstep(0.55, 0.59, n1 + 0.18 * (self.W(wts, 'thigh', 'rump') - 0.3)) * (1 - legs) * (1 - headw)
         # the head: orange over one ear and eye, black over the other, white muzzle
