@@ -587,6 +587,7 @@ class Head:
     EYE_R = 1.42
     EYES = [v3(-1.8, 1.05, 2.45), v3(1.8, 1.05, 2.45)]
     eye_depth = 0.0
+    muzzle_drop = 0.0   # how much longer the muzzle is: nose, pads, chin and mouth move down
 
     def __init__(self, prefix, R=None, T=(0, 0, 0), s=1.0, iris=('#9f5a02', '#d8a010'),
                  nose='#3a1a14', skin=('#b07068', '#3a1a16'), ear_tilt=0.0, pupil=(0.36, 0.76), lid=1.0):
@@ -629,14 +630,14 @@ class Head:
             E('skull', (0.0, 1.9, -0.4), (3.9, 3.4, 3.7), blend=0.0, comb=self.d((0, 1, -0.6))),
             E('cheeks', (0.0, 0.25, 0.2), (4.75, 2.9, 3.3), blend=1.3 * s, **face),
             E('brow', (0.0, 2.2, 2.0), (2.9, 1.4, 1.7), blend=0.9 * s, comb=self.d((0, 1, 0))),
-            E('muzzle', (0.0, -0.75, 2.9), (1.9, 1.35, 1.5), blend=0.7 * s, **face),
-            E('padL', (-0.85, -0.95, 3.35), (1.05, 0.85, 0.9), blend=0.35 * s, comb=self.d((-1, -0.2, 0.3))),
-            E('padR', (0.85, -0.95, 3.35), (1.05, 0.85, 0.9), blend=0.35 * s, comb=self.d((1, -0.2, 0.3))),
-            E('chin', (0.0, -1.95, 2.45), (1.05, 0.7, 0.9), blend=0.5 * s, comb=self.d((0, -1, 0))),
-            E('bridge', (0.0, 0.55, 3.35), (0.8, 1.3, 0.8), blend=0.6 * s, comb=self.d((0, 1, 0))),
-            C('nose', (0.0, -0.02, 4.0), (0.0, -0.5, 4.05), 0.42, 0.12, squash=((0, 0.3, 1), 0.55),
+            E('muzzle', (0.0, -0.75 - self.muzzle_drop, 2.9), (1.9, 1.35, 1.5), blend=0.7 * s, **face),
+            E('padL', (-0.85, -0.95 - self.muzzle_drop, 3.35), (1.05, 0.85, 0.9), blend=0.35 * s, comb=self.d((-1, -0.2, 0.3))),
+            E('padR', (0.85, -0.95 - self.muzzle_drop, 3.35), (1.05, 0.85, 0.9), blend=0.35 * s, comb=self.d((1, -0.2, 0.3))),
+            E('chin', (0.0, -1.95 - self.muzzle_drop, 2.45), (1.05, 0.7, 0.9), blend=0.5 * s, comb=self.d((0, -1, 0))),
+            E('bridge', (0.0, 0.55 - 0.5 * self.muzzle_drop, 3.35), (0.8, 1.3 + 0.5 * self.muzzle_drop, 0.8), blend=0.6 * s, comb=self.d((0, 1, 0))),
+            C('nose', (0.0, -0.02 - self.muzzle_drop, 4.0), (0.0, -0.5 - self.muzzle_drop, 4.05), 0.42, 0.12, squash=((0, 0.3, 1), 0.55),
               blend=0.25 * s, material='nose', comb=self.d((0, 1, 0))),
-            E('noseW', (0.0, 0.0, 3.9), (0.62, 0.26, 0.35), blend=0.25 * s, material='nose', comb=self.d((0, 1, 0))),
+            E('noseW', (0.0, -self.muzzle_drop, 3.9), (0.62, 0.26, 0.35), blend=0.25 * s, material='nose', comb=self.d((0, 1, 0))),
             C('earL', (-2.55, 3.9, -0.6), (-3.85 - t, 7.7 - 0.3 * t, -1.1), 1.95, 0.22, squash=((-0.35, 0.05, 1), 0.32),
               blend=0.7 * s, comb=self.d((0, 1, 0)), material='ear'),
             C('earR', (2.55, 3.9, -0.6), (3.85 + t, 7.7 - 0.3 * t, -1.1), 1.95, 0.22, squash=((0.35, 0.05, 1), 0.32),
@@ -656,7 +657,7 @@ class Head:
             return sum(wts[names.index(n + k)] for k in ks)
         Pl = self.local(P)
         Nl = N @ self.R
-        x, y = Pl[:, 0], Pl[:, 1]
+        x, y = Pl[:, 0], Pl[:, 1] + self.muzzle_drop
 
         # inner ears: skin, darker into the hollow, with pale hairs at the rim
         facing = np.clip(Nl[:, 2] * 1.2 - np.abs(Nl[:, 0]) * 0.2, 0, 1)
@@ -728,8 +729,8 @@ class Head:
         out = []
         for side in (-1, 1):
             for i in range(5):
-                a = v3(side * (0.75 + 0.16 * i), -0.72 - 0.13 * i, 3.95 - 0.1 * i)
-                b = v3(side * (6.6 - 0.4 * i), -0.3 - 0.95 * i, 1.8)
+                a = v3(side * (0.75 + 0.16 * i), -0.72 - 0.13 * i - self.muzzle_drop, 3.95 - 0.1 * i)
+                b = v3(side * (6.6 - 0.4 * i), -0.3 - 0.95 * i - self.muzzle_drop, 1.8)
                 c = (a + b) / 2 + v3(0, 0.55 - 0.1 * i, 0.8)
                 (ax, ay), (bx, by), (cx, cy) = cam.project(np.stack([self.w(a), self.w(b), self.w(c)]))
                 w = 0.62 - 0.05 * i

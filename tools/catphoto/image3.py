@@ -14,8 +14,12 @@ import catphoto as cp
 from catphoto import Body, Cone, Ellipsoid, Head, v3, rot, smoothstep, mix
 
 HEAD = Head('h', iris=('#8a4a06', '#d89a1c'), nose='#8a5048', skin=('#a06a60', '#2a1210'),
-            pupil=(0.34, 0.74), lid=0.92)
+            pupil=(0.34, 0.74), lid=0.82)
 HEAD.eye_depth = 0.2
+# a longer muzzle under a bridge, the nose below the eyes, the eyes a size smaller
+HEAD.muzzle_drop = 0.45
+HEAD.EYE_R = 1.3
+HEAD.EYES = [v3(-1.75, 1.25, 2.4), v3(1.75, 1.25, 2.4)]
 
 
 def build_body():
@@ -86,7 +90,7 @@ class Portrait(cp.Scene):
         # a split face: red down the cat's left cheek and the nose bridge
         face = self.w(wts, 'hcheeks', 'hmuzzle', 'hpadL', 'hpadR', 'hbrow', 'hbridge', 'hchin', 'hskull')
         bias = 0.10 * face * np.tanh(x * 1.2) + 0.26 * face * np.exp(-(x / 0.7) ** 2) * (y > -0.35) * (y < 3.8)
-        t = smoothstep(0.50, 0.66, big + 0.45 * (fine - 0.5) + bias)
+        t = smoothstep(0.46, 0.72, big + 0.55 * (fine - 0.5) + bias)
         alb = mix(black[None, :], red[None, :], t[:, None])
         alb = mix(alb, ginger[None, :], (smoothstep(0.6, 0.75, fine) * t)[:, None] * 0.6)
         fur = np.ones(n)
