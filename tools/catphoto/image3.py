@@ -140,7 +140,7 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
      The photograph and the whiskers are made by tools/catphoto/image3.py: change that and run it again rather than this file. -->
 <defs>
   <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="#e06000"/><stop offset="1" stop-color="#c24800"/>
+    <stop offset="0" stop-color="#d65a00"/><stop offset="1" stop-color="#b84200"/>
   </linearGradient>
   <!-- a raised bevel lit from above, as the cat is: bright on the edges that
        face the light, darker orange on the others -->
