@@ -42,6 +42,9 @@ HEAD = Head('h', R=frame((0.0, 1.0, 0.1), CAM_EYE - B(5.0, 15.8, 0.3) + v3(6, 0,
             skin=('#c09090', '#4a3030'), pupil=(0.2, 0.8), lid=0.72)
 
 HEAD.eye_depth = 0.15
+HEAD.muzzle_drop = 0.35
+HEAD.EYE_R = 1.3
+HEAD.EYES = [v3(-1.75, 1.2, 2.4), v3(1.75, 1.2, 2.4)]
 
 
 def build_body():
@@ -69,8 +72,8 @@ def build_body():
                   blend=0.9, comb=back)
     parts += [Ellipsoid('hpaw', B(-12.3, 0.95, 9.0), (2.0, 0.95, 1.3), BODY_R, blend=0.6, comb=FWD)]
     # the tail along the ground behind, curving towards the camera
-    parts += limb('tail', [(B(-24.0, 5.5, 0.5), 1.7), (B(-28.0, 1.6, 3.0), 1.5), (B(-27.5, 1.3, 9.0), 1.35),
-                           (B(-23.0, 1.2, 13.0), 1.2), (B(-17.0, 1.1, 14.5), 1.0)], blend=0.8)
+    parts += limb('tail', [(B(-23.5, 5.0, 0.5), 1.55), (B(-27.5, 1.5, 3.5), 1.35), (B(-26.5, 1.2, 9.5), 1.2),
+                           (B(-21.5, 1.1, 13.0), 1.05), (B(-15.5, 1.0, 14.0), 0.85)], blend=1.2)
     return Body(parts)
 
 
@@ -118,8 +121,8 @@ class Lying(cp.Scene):
         A = np.where(ground[:, None], stone, leaves)
         # dappled shade of a tree: the sun reaches the ground in a pool round the cat
         c = B(-6, 0, 2)
-        r = np.hypot((P[:, 0] - c[0]) / 34.0, (P[:, 2] - c[2]) / 20.0)
-        pool = smoothstep(1.15, 0.7, r + 0.25 * (self.noise.fbm(P * v3(1, 0, 1), 0.06, 3) - 0.5))
+        r = np.hypot((P[:, 0] - c[0]) / 44.0, (P[:, 2] - c[2]) / 26.0)
+        pool = smoothstep(1.2, 0.45, r + 0.45 * (self.noise.fbm(P * v3(1, 0, 1), 0.09, 4) - 0.5))
         A = A * (0.28 + 0.72 * pool)[:, None]
         return t, P, N, A
 
@@ -148,9 +151,8 @@ class Lying(cp.Scene):
         # darker along the spine, the stripes thinning down the flank
         spine = smoothstep(9.0, 13.5, up + 1.5 * (n2 - 0.5))
         stripes = np.maximum(stripes * smoothstep(2.0, 7.0, up), spine * 0.85)
-        # rings on the tail
-        tph = (P[:, 0] - P[:, 2]) / 3.2 + 0.5 * (n1 - 0.5)
-        rings = 0.55 * smoothstep(0.55, 0.9, 0.5 + 0.5 * np.sin(tph * 2 * np.pi))
+        # the tail: a darker tabby, broken faint bands rather than rings
+        rings = 0.45 + 0.3 * (self.noise2(P, 0.8) - 0.5)
         # white: throat, chest, belly, legs and paws; the line rises towards the front
         whiteline = 5.5 + 3.0 * smoothstep(-6, 4, along) + 7.0 * smoothstep(1.0, 5.0, along) + 1.5 * (n2 - 0.5)
         is_white = smoothstep(whiteline + 0.6, whiteline - 0.6, up) * (1 - headw) * (1 - tail)
@@ -260,13 +262,13 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
 @WHISKERS@
 <g font-family="KouzanBrushFontGyousyo" font-size="94">
   <g fill="#000" stroke="#000" stroke-width="7" stroke-linejoin="round" opacity="0.7" filter="url(#shade)">
-    <text x="178" y="76">中</text><text x="24" y="188">吉</text>
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
   </g>
   <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="3" stroke-linejoin="round" opacity="@GLOW@" filter="url(#glow)">
-    <text x="178" y="76">中</text><text x="24" y="188">吉</text>
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
   </g>
   <g id="luck-fill" class="rank" fill="#19f2ff" filter="url(#smooth)">
-    <text x="178" y="76">中</text><text x="24" y="188">吉</text>
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
   </g>
 </g>
 </svg>
