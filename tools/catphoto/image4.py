@@ -254,14 +254,19 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
   </filter>
   <!-- the stored JPEG keeps colour at half the width, so a sharp cyan edge on
        grey rings into magenta: the colour fades out over several pixels in a
-       soft cyan glow, and a dark shade under it carries the edge in brightness -->
+       soft cyan glow (and a wider, fainter one beyond it), and a dark shade
+       under it carries the edge in brightness -->
   <filter id="shade" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="2.6"/></filter>
+  <filter id="wide" x="-40%" y="-40%" width="180%" height="180%"><feGaussianBlur stdDeviation="8"/></filter>
   <filter id="glow" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3.5"/></filter>
 </defs>
 <image width="280" height="200" xlink:href="@PHOTO@"/>
 @WHISKERS@
 <g font-family="KouzanBrushFontGyousyo" font-size="94">
-  <g fill="#000" stroke="#000" stroke-width="7" stroke-linejoin="round" opacity="0.7" filter="url(#shade)">
+  <g fill="#000" stroke="#000" stroke-width="7" stroke-linejoin="round" opacity="0.9" filter="url(#shade)">
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
+  </g>
+  <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="6" stroke-linejoin="round" opacity="0.25" filter="url(#wide)">
     <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
   </g>
   <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="3" stroke-linejoin="round" opacity="@GLOW@" filter="url(#glow)">
