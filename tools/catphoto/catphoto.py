@@ -750,3 +750,18 @@ def limb(name, joints, blend=0.8, comb=None, **kw):
 
 def norm_rows(v):
     return v / (np.linalg.norm(v, axis=1, keepdims=True) + 1e-12)
+
+
+def toes(name, centre, forward, up, size=1.0, blend=0.12):
+    """Four toe pads across the front of a paw, so it reads as a foot and not a
+    rounded end.  forward: the way the paw points; up: away from the ground."""
+    f = norm(np.asarray(forward, float))
+    u = norm(np.asarray(up, float))
+    side = norm(np.cross(u, f))
+    c = np.asarray(centre, float)
+    R = np.stack([f, u, side], axis=1)
+    out = []
+    for i, (s, back) in enumerate(((-0.95, 0.25), (-0.33, 0.0), (0.33, 0.0), (0.95, 0.25))):
+        p = c + f * (1.75 - back) * size + side * s * 0.6 * size + u * 0.1 * size
+        out.append(Ellipsoid(f'{name}{i}', p, np.array([0.55, 0.48, 0.42]) * size, R, blend=blend * size, comb=f))
+    return out

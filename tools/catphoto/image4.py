@@ -12,7 +12,7 @@ import sys
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, Head, limb, v3, smoothstep, mix
+from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
 
 
 def frame(y_dir, z_dir):
@@ -64,7 +64,8 @@ def build_body():
         parts += limb('arm' + k, [(B(-0.5, 9.0, s), 2.6), (B(-2.5, 2.2, s * 1.05), 1.75),
                                   (B(6.5, 1.35, s * 0.9), 1.25), (B(10.0, 1.2, s * 0.85), 1.15)],
                       blend=0.9, comb=(0, -1, 0))
-        parts += [Ellipsoid('fpaw' + k, B(11.6, 1.05, s * 0.85), (2.0, 1.05, 1.45), BODY_R, blend=0.6, comb=FWD)]
+        parts += [Ellipsoid('fpaw' + k, B(11.4, 1.05, s * 0.85), (1.7, 1.0, 1.4), BODY_R, blend=0.6, comb=FWD)]
+        parts += toes('ftoe' + k, B(11.4, 0.6, s * 0.85), FWD, (0, 1, 0), size=1.0)
     # the near hind leg folded under the body: the thigh on the flank, the knee
     # forward, the shank back to the hock, the foot forward on the ground
     parts += [Cone('thigh', B(-18.0, 8.5, 4.2), B(-10.5, 3.4, 7.4), 5.0, 2.5, blend=2.4, comb=back)]
@@ -140,7 +141,7 @@ class Lying(cp.Scene):
         side = rel @ SIDE
         n1 = self.noise.fbm(P, 0.35, 3)
         n2 = self.noise2.fbm(P, 0.9, 2)
-        legs = self.W(wts, 'arm', 'fpaw', 'hpaw', 'shank')
+        legs = self.W(wts, 'arm', 'fpaw', 'hpaw', 'shank', 'ftoe')
         tail = self.W(wts, 'tail')
         headw = self.W(wts, 'h') - self.W(wts, 'hpaw')
         # one set of stripes, running down the flanks from the spine
