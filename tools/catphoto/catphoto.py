@@ -92,8 +92,9 @@ class Part:
     """One solid of the body: its distance function, how far it blends into
     the parts before it, its material and the direction its fur grows."""
 
-    def __init__(self, name, blend=0.0, material='fur', comb=None, comb_from=None, fur=1.0):
+    def __init__(self, name, blend=0.0, material='fur', comb=None, comb_from=None, fur=1.0, fluff=1.0):
         self.name = name
+        self.fluff = fluff    # how far its hairs stand out past the outline, relative to the scene's
         self.blend = blend
         self.material = material
         self.comb = None if comb is None else norm(np.asarray(comb, float))
@@ -540,6 +541,8 @@ def render(scene, width, height, ss=2, verbose=False):
     diry[ib] = dv[:, 1]
     fur = np.zeros(len(dirs))
     fur[ib] = furamt
+    fluff = np.ones(len(dirs))
+    fluff[ib] = sum(wts[i] * part.fluff for i, part in enumerate(body.parts))
 
     # fur: fine hairs and coarser clumps, both combed along the growth
     rng = np.random.default_rng(scene.seed)
@@ -563,7 +566,7 @@ def render(scene, width, height, ss=2, verbose=False):
     alpha = np.zeros(len(dirs))
     alpha[on_body] = 1.0
     fi = np.nonzero(fringe)[0]
-    reach = scene.fur_len * np.clip(0.55 + 0.45 * sflat[fi], 0.05, 1.6) * np.clip(fur[fi], 0.15, 1)
+    reach = scene.fur_len * fluff[fi] * np.clip(0.55 + 0.45 * sflat[fi], 0.05, 1.6) * np.clip(fur[fi], 0.15, 1)
     # separate hairs rather than a haze: each fringe pixel is mostly in or out
     alpha[fi] = smoothstep(0.0, 0.8, 1 - dminb[fi] / np.maximum(reach, 1e-6)) * 0.9
 
@@ -587,6 +590,7 @@ class Head:
     EYE_R = 1.42
     EYES = [v3(-1.8, 1.05, 2.45), v3(1.8, 1.05, 2.45)]
     eye_depth = 0.0
+    cheek_fluff = 1.0  # the cheeks' ruff of longer hair
     muzzle_drop = 0.0   # how much longer the muzzle is: nose, pads, chin and mouth move down
 
     def __init__(self, prefix, R=None, T=(0, 0, 0), s=1.0, iris=('#9f5a02', '#d8a010'),
@@ -628,7 +632,7 @@ class Head:
         t = self.ear_tilt
         return [
             E('skull', (0.0, 1.9, -0.4), (3.9, 3.4, 3.7), blend=0.0, comb=self.d((0, 1, -0.6))),
-            E('cheeks', (0.0, 0.25, 0.2), (4.75, 2.9, 3.3), blend=1.3 * s, **face),
+            E('cheeks', (0.0, 0.25, 0.2), (4.75, 2.9, 3.3), blend=1.3 * s, fluff=self.cheek_fluff, **face),
             E('brow', (0.0, 2.2, 2.0), (2.9, 1.4, 1.7), blend=0.9 * s, comb=self.d((0, 1, 0))),
             E('muzzle', (0.0, -0.75 - self.muzzle_drop, 2.9), (1.9, 1.35, 1.5), blend=0.7 * s, **face),
             E('padL', (-0.85, -0.95 - self.muzzle_drop, 3.35), (1.05, 0.85, 0.9), blend=0.35 * s, comb=self.d((-1, -0.2, 0.3))),

@@ -18,6 +18,7 @@ HEAD = Head('h', iris=('#8a4a06', '#d89a1c'), nose='#8a5048', skin=('#a06a60', '
 HEAD.eye_depth = 0.2
 # a longer muzzle under a bridge, the nose below the eyes, the eyes a size smaller
 HEAD.muzzle_drop = 0.45
+HEAD.cheek_fluff = 2.2
 HEAD.EYE_R = 1.3
 HEAD.EYES = [v3(-1.75, 1.25, 2.4), v3(1.75, 1.25, 2.4)]
 
@@ -25,13 +26,13 @@ HEAD.EYES = [v3(-1.75, 1.25, 2.4), v3(1.75, 1.25, 2.4)]
 def build_body():
     parts = [
         Ellipsoid('torso', (-2.6, -11.0, -7.0), (5.0, 6.0, 8.5), rot(0, 28, 0), comb=(0, -1, -0.3)),
-        Ellipsoid('chest', (0.0, -7.0, -1.6), (3.1, 4.6, 3.6), rot(0, 10, 0), blend=1.2, comb=(0, -1, 0.2)),
+        Ellipsoid('chest', (0.0, -7.0, -1.6), (3.1, 4.6, 3.6), rot(0, 10, 0), blend=1.2, comb=(0, -1, 0.2), fluff=1.6),
         Ellipsoid('shoulderL', (-3.4, -5.4, -1.8), (1.8, 3.3, 2.3), rot(0, 0, -16), blend=1.3, comb=(0, -1, 0)),
         Ellipsoid('shoulderR', (3.4, -5.4, -1.8), (1.8, 3.3, 2.3), rot(0, 0, 16), blend=1.3, comb=(0, -1, 0)),
         Cone('legL', (-2.9, -7.0, 1.3), (-2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
         Cone('legR', (2.9, -7.0, 1.3), (2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
         Cone('neck', (0.0, 0.2, -1.6), (0.0, -4.6, -1.3), 3.3, 3.9, blend=1.6, comb=(0, -1, 0.3)),
-        Ellipsoid('ruff', (0.0, -3.3, 1.0), (2.9, 2.3, 2.2), blend=1.2, comb=(0, -1, 0.5)),
+        Ellipsoid('ruff', (0.0, -3.3, 1.0), (2.9, 2.3, 2.2), blend=1.2, comb=(0, -1, 0.5), fluff=2.2),
     ]
     return Body(parts + HEAD.parts())
 
