@@ -42,6 +42,7 @@ HEAD = Head('h', R=frame((0.0, 1.0, 0.1), CAM_EYE - B(5.0, 15.8, 0.3) + v3(6, 0,
             skin=('#c09090', '#4a3030'), pupil=(0.2, 0.8), lid=0.72)
 
 HEAD.eye_depth = 0.15
+HEAD.cheek_fluff = 1.8
 HEAD.muzzle_drop = 0.35
 HEAD.EYE_R = 1.3
 HEAD.EYES = [v3(-1.75, 1.2, 2.4), v3(1.75, 1.2, 2.4)]
@@ -51,7 +52,7 @@ def build_body():
     back = -FWD
     parts = [
         Ellipsoid('ribs', B(-4.0, 8.2, 0.0), (8.5, 7.0, 7.0), BODY_R, comb=back),
-        Ellipsoid('chest', B(1.5, 7.5, 0.0), (5.0, 6.2, 5.6), BODY_R, blend=2.5, comb=(0, -1, 0)),
+        Ellipsoid('chest', B(1.5, 7.5, 0.0), (5.0, 6.2, 5.6), BODY_R, blend=2.5, comb=(0, -1, 0), fluff=1.6),
         Ellipsoid('belly', B(-12.0, 6.8, 0.3), (7.0, 6.0, 7.2), BODY_R, blend=3.0, comb=back),
         Ellipsoid('rump', B(-19.0, 7.2, 0.0), (5.8, 6.6, 6.8), BODY_R, blend=2.5, comb=back),
         Cone('neck', B(1.8, 10.5, 0.0), HEAD.w((0, -0.6, -1.6)), 4.6, 3.3, blend=2.0, comb=(0, -1, 0.3)),

@@ -35,6 +35,7 @@ def frame(y_dir, z_dir):
 HEAD = Head('h', R=frame((-0.45, 0.89, 0.0), (0.1, -0.25, 0.96)), T=W(62, 132, 6.2), s=1.3,
             iris=('#7a6a08', '#c8c040'), nose='#c07a78', skin=('#d89890', '#6a3a36'), pupil=(0.3, 0.8), lid=0.45)
 HEAD.eye_depth = 0.25
+HEAD.cheek_fluff = 1.8
 
 
 def build_body():
@@ -95,7 +96,7 @@ class Lying(cp.Scene):
     def __init__(self):
         self.body = build_body()
         self.names = [p.name for p in self.body.parts]
-        self.light = cp.norm(v3(-0.45, 0.5, 0.74))
+        self.light = cp.norm(v3(-0.55, 0.5, 0.67))
         self.key = v3(1.05, 1.0, 0.92) * 1.5
         self.sky = v3(0.85, 0.9, 1.0) * 0.45
         self.bounce = (cp.hexlin('#1d4a2a') * 0.9, v3(0, 0, 1))
