@@ -726,6 +726,17 @@ class Head:
         philtrum = (ax < 0.07) & (y < -0.5) & (y > -1.25)
         curve = -1.25 - 0.28 * np.sin(np.clip(ax / 1.1, 0, 1) * np.pi) + 0.05 * ax
         mouth = (np.abs(y - curve) < 0.06) & (ax < 1.15)
+        # the rows of whisker roots on the pads, and the nostrils
+        pads = W('padL', 'padR', 'muzzle') > 0.3
+        spots = np.zeros(len(P), bool)
+        for row, y0 in enumerate((-0.72, -0.98, -1.22)):
+            for k in range(4):
+                cx = 0.55 + 0.27 * k + 0.1 * row
+                d = np.hypot(ax - cx, y - y0)
+                spots |= d < 0.075
+        alb[spots & pads & front] = mix(alb[spots & pads & front], v3(0.02, 0.015, 0.012)[None, :], 0.55)
+        nostril = (np.hypot(ax - 0.2, y + 0.33) < 0.085) & (W('nose', 'noseW') > 0.3)
+        alb[nostril] = v3(0.01, 0.006, 0.005)
         line = (philtrum | mouth) & front & (W('muzzle', 'padL', 'padR', 'chin', 'cheeks') > 0.3)
         alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], 0.7)
 
