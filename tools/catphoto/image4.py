@@ -147,7 +147,9 @@ class Lying(cp.Scene):
         headw = self.W(wts, 'h') - self.W(wts, 'hpaw')
         # one set of stripes, running down the flanks from the spine
         ph = along / 2.1 + 1.2 * (n1 - 0.5) + 0.3 * np.abs(side) / 3.0
-        stripes = smoothstep(0.5, 0.85, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.25 * (n2 - 0.5))
+        # hairs of both colours mix at a stripe's edge: the edge is ragged along the fur
+        ragged = self.noise(P * v3(5.0, 1.2, 5.0), 1.0) - 0.5
+        stripes = smoothstep(0.5, 0.85, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.25 * (n2 - 0.5) + 0.3 * ragged)
         # the stripes break up here and there, as a real coat's do
         stripes = stripes * smoothstep(0.3, 0.5, self.noise2(P, 0.7))
         # darker along the spine, the stripes thinning down the flank
@@ -213,6 +215,10 @@ class Lying(cp.Scene):
         rng = np.random.default_rng(7)
         grain = cp.blur(rng.standard_normal((H, W_)), 0.6 * W_ / 560)
         Y = Y * (1 + 0.06 * grain)
+        # a print's tone curve: deeper blacks and brighter whites than the linear render
+        sY = cp.to_srgb(Y)
+        sY = np.clip(sY + 0.22 * (sY - 0.5) * (1 - np.abs(2 * sY - 1)), 0, 1)
+        Y = cp.from_srgb(sY)
         # the post: pale concrete close to the lens at the left edge, far out of
         # focus, lit from the left like everything else and shaded low down
         edge = 0.048 * W_ + 0.004 * W_ * np.sin(yy / H * 3.0)
