@@ -158,8 +158,10 @@ class Lying(cp.Scene):
         tail = self.W(wts, *[n for n in self.names if n.startswith('tail')])
         # black saddle along the spine side, orange patches on the flank and thigh
         spine = smoothstep(122, 102, py + 8 * (n1 - 0.5) * 6) * (1 - legs) * (1 - headw) * (1 - tail)
-        blackm = smoothstep(0.48, 0.52, spine * 0.9 + 0.35 * (n2 - 0.5) + 0.1)
-        orng = smoothstep(0.55, 0.59, n1 + 0.18 * (self.W(wts, 'thigh', 'rump') - 0.3)) * (1 - legs) * (1 - headw)
+        # hairs of both colours mix at a patch's edge: ragged along the fur
+        ragged = self.noise(P * v3(1.2, 5.0, 5.0), 1.0) - 0.5
+        blackm = smoothstep(0.46, 0.54, spine * 0.9 + 0.35 * (n2 - 0.5) + 0.1 + 0.25 * ragged)
+        orng = smoothstep(0.54, 0.60, n1 + 0.18 * (self.W(wts, 'thigh', 'rump') - 0.3) + 0.08 * ragged) * (1 - legs) * (1 - headw)
         # the head: orange over one ear and eye, black over the other, white muzzle
         Pl = HEAD.local(P)
         hx, hy = Pl[:, 0], Pl[:, 1]
