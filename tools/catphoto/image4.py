@@ -173,7 +173,7 @@ class Lying(cp.Scene):
                     * smoothstep(2.0, 1.2, np.abs(hx)) * smoothstep(1.3, 2.0, hy))
         hstripes = hstripes * (1 - self.W(wts, 'hear'))
         cheekline = smoothstep(0.5, 0.8, 0.5 + 0.5 * np.sin(hy * 3.5 - np.abs(hx) * 0.6)) * (np.abs(hx) > 2.3)
-        hpat = np.where(hy > 1.2, hstripes, 0.35 * cheekline * (hy > -1.0))
+        hpat = np.where(hy > 1.2, 0.6 * hstripes + 0.25, 0.35 * cheekline * (hy > -1.0) + 0.2)
         tabby = mix(mid[None, :], dark[None, :], (np.where(headw > 0.5, hpat, stripes) * (1 - tail) + rings * tail)[:, None])
         tabby = tabby * (0.85 + 0.3 * n2)[:, None]
         white_all = np.clip(is_white + hwhite * headw, 0, 1)
