@@ -44,10 +44,10 @@ class Portrait(cp.Scene):
     shadow_k = 5.0
     body_ao = 0.9
     env_ao = 2.0
-    streak = 0.9
+    streak = 1.1
     streak_len = 5
     fur_scale = 1.0
-    sheen = 0.14
+    sheen = 0.09
     grain = 0.02
     soften = 0.4
     BACK_Z = -5.0
