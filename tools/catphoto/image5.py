@@ -12,7 +12,7 @@ import sys
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, Head, limb, v3, smoothstep, mix
+from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
 
 S = 4.0                       # pixels of the stored picture per centimetre on the mat
 MAT_C = (150.0, 100.0)        # the mat's centre and radius, in pixels
@@ -71,6 +71,11 @@ def build_body():
     parts += limb('arm2', [(W(102, 132, 3.0), 2.3), (W(110, 150, 2.4), 1.55), (W(86, 180, 2.0), 1.05),
                            (W(78, 186, 1.9), 0.95)], blend=0.8, comb=(-0.6, 1, 0))
     parts += [Ellipsoid('fpaw2', W(71, 188, 1.8), (1.7, 1.15, 0.9), cp.rot(0, 0, 20), blend=0.5, comb=(-1, 0, 0))]
+    # toes at the front of each paw
+    parts += toes('ftoe', W(55, 178, 3.9), (-1.75, -0.75, 0), (0, 0, 1), size=0.85)
+    parts += toes('ftoeb', W(71, 188, 1.7), (-1.75, -0.5, 0), (0, 0, 1), size=0.8)
+    parts += toes('htoe', W(236, 103, 2.5), (1.5, -0.5, 0), (0, 0, 1), size=0.85)
+    parts += toes('htoeb', W(244, 91, 1.3), (1.5, -0.5, 0), (0, 0, 1), size=0.8)
     # the tail, from the root above the rump, laid in a curve behind the back
     parts += limb('tail', [(W(170, 109, 4.2), 1.55), (W(180, 86, 2.6), 1.4), (W(197, 66, 2.1), 1.3),
                            (W(221, 54, 1.9), 1.15), (W(246, 50, 1.7), 0.9)], blend=0.7, comb=None)
@@ -153,8 +158,8 @@ class Lying(cp.Scene):
         n2 = self.noise2.fbm(P, 0.3, 3)
         px = P[:, 0] * S + 140
         py = 100 - P[:, 1] * S
-        legs = self.W(wts, *[n for n in self.names if n.startswith(('shank', 'hpaw', 'arm', 'fpaw'))])
-        headw = self.W(wts, *[n for n in self.names if n.startswith('h') and not n.startswith(('hpaw',))])
+        legs = self.W(wts, *[n for n in self.names if n.startswith(('shank', 'hpaw', 'arm', 'fpaw', 'ftoe', 'htoe'))])
+        headw = self.W(wts, *[n for n in self.names if n.startswith('h') and not n.startswith(('hpaw', 'htoe'))])
         tail = self.W(wts, *[n for n in self.names if n.startswith('tail')])
         # black saddle along the spine side, orange patches on the flank and thigh
         spine = smoothstep(122, 102, py + 8 * (n1 - 0.5) * 6) * (1 - legs) * (1 - headw) * (1 - tail)
