@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""Fortune picture 4: a black-and-white photograph of a tabby-and-white cat
+lying on the ground and looking at the camera, a blurred pale post along the
+left edge.  Sun from the upper left; the background, far behind, is in shade
+and out of focus.
+
+    tools/catphoto/image4.py > assets/src/Image4.svg
+    tools/catphoto/image4.py --png > preview.png      (the photograph alone)
+"""
+import sys
+
+import numpy as np
+
+import catphoto as cp
+from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
+
+
+def frame(y_dir, z_dir):
+    y = cp.norm(np.asarray(y_dir, float))
+    z = np.asarray(z_dir, float)
+    z = cp.norm(z - (z @ y) * y)
+    x = np.cross(y, z)
+    return np.stack([x, y, z], axis=1)
+
+
+CAM_EYE = v3(-4.0, 30.0, 74.0)
+CAM_AT = v3(2.5, 12.0, -9.0)
+
+# the cat faces the camera's left; its body runs back to the right
+FWD = cp.norm(v3(-1.0, 0.0, 0.55))          # the way the cat faces
+SIDE = cp.norm(np.cross(v3(0, 1, 0), FWD))   # its left side, towards the camera
+BODY_R = np.stack([-FWD, v3(0, 1, 0), np.cross(-FWD, v3(0, 1, 0))], axis=1)
+
+
+def B(f, u, s):
+    """A point in the cat's frame: f forward from the chest, u up, s to its near side."""
+    return v3(6.0, 0.0, -6.0) + FWD * f + v3(0, 1, 0) * u + SIDE * s
+
+
+HEAD = Head('h', R=frame((0.0, 1.0, 0.1), CAM_EYE - B(5.0, 15.8, 0.3) + v3(6, 0, 0)),
+            T=B(5.0, 15.8, 0.3), s=1.2, iris=('#2e2e2e', '#767676'), nose='#5a4a48',
+            skin=('#c09090', '#4a3030'), pupil=(0.2, 0.8), lid=0.72)
+
+HEAD.eye_depth = 0.15
+HEAD.cheek_fluff = 1.8
+HEAD.muzzle_drop = 0.35
+HEAD.EYE_R = 1.3
+HEAD.EYES = [v3(-1.75, 1.2, 2.4), v3(1.75, 1.2, 2.4)]
+
+
+def build_body():
+    back = -FWD
+    parts = [
+        Ellipsoid('ribs', B(-4.0, 8.2, 0.0), (8.5, 7.0, 7.0), BODY_R, comb=back),
+        Ellipsoid('chest', B(1.5, 7.5, 0.0), (5.0, 6.2, 5.6), BODY_R, blend=2.5, comb=(0, -1, 0), fluff=1.6),
+        Ellipsoid('belly', B(-12.0, 6.8, 0.3), (7.0, 6.0, 7.2), BODY_R, blend=3.0, comb=back),
+        Ellipsoid('rump', B(-19.0, 7.2, 0.0), (5.8, 6.6, 6.8), BODY_R, blend=2.5, comb=back),
+        Cone('neck', B(1.8, 10.5, 0.0), HEAD.w((0, -0.6, -1.6)), 4.6, 3.3, blend=2.0, comb=(0, -1, 0.3)),
+        Ellipsoid('scapula', B(-1.0, 12.0, 3.4), (3.6, 3.0, 2.0), BODY_R @ cp.rot(0, 0, 35), blend=2.2, comb=back),
+    ]
+    parts += HEAD.parts()
+    # front legs: upper arm to the elbow at the chest's side, forearm along the ground, paw
+    for side, k in ((1, ''), (-1, '2')):
+        s = 3.6 * side
+        parts += limb('arm' + k, [(B(-0.5, 9.0, s), 2.6), (B(-2.5, 2.2, s * 1.05), 1.75),
+                                  (B(6.5, 1.35, s * 0.9), 1.25), (B(10.0, 1.2, s * 0.85), 1.15)],
+                      blend=0.9, comb=(0, -1, 0))
+        parts += [Ellipsoid('fpaw' + k, B(11.4, 1.05, s * 0.85), (1.7, 1.0, 1.4), BODY_R, blend=0.6, comb=FWD)]
+        parts += toes('ftoe' + k, B(11.4, 0.6, s * 0.85), FWD, (0, 1, 0), size=1.0)
+    # the near hind leg folded under the body: the thigh on the flank, the knee
+    # forward, the shank back to the hock, the foot forward on the ground
+    parts += [Cone('thigh', B(-18.0, 8.5, 4.2), B(-10.5, 3.4, 7.4), 5.0, 2.5, blend=2.4, comb=back)]
+    parts += limb('shank', [(B(-10.5, 3.4, 7.4), 2.3), (B(-20.5, 1.45, 8.2), 1.2), (B(-14.0, 1.0, 8.9), 0.95)],
+                  blend=0.9, comb=back)
+    parts += [Ellipsoid('hpaw', B(-12.3, 0.95, 9.0), (2.0, 0.95, 1.3), BODY_R, blend=0.6, comb=FWD)]
+    # the tail along the ground behind, curving towards the camera
+    parts += limb('tail', [(B(-23.5, 5.0, 0.5), 1.55), (B(-27.5, 1.5, 3.5), 1.35), (B(-26.5, 1.2, 9.5), 1.2),
+                           (B(-21.5, 1.1, 13.0), 1.05), (B(-15.5, 1.0, 14.0), 0.85)], blend=1.2)
+    return Body(parts)
+
+
+class Lying(cp.Scene):
+    seed = 4
+    tmax = 300
+    fur_len = 0.3
+    shadow_k = 6.0
+    body_ao = 2.0
+    env_ao = 3.5
+    streak = 1.3
+    streak_len = 6
+    fur_scale = 1.0
+    sheen = 0.1
+    soften = 0.4
+    WALL_Z = -140.0
+    FOCUS = None
+
+    def __init__(self):
+        self.body = build_body()
+        self.names = [p.name for p in self.body.parts]
+        self.light = cp.norm(v3(-0.55, 0.75, 0.45))
+        self.key = v3(1, 1, 1) * 1.7
+        self.sky = v3(1, 1, 1) * 0.30
+        self.noise = cp.Noise(41)
+        self.noise2 = cp.Noise(42)
+        self.bound = (B(-8, 8, 2), 30)
+
+    def camera(self, w, h):
+        return cp.Camera(CAM_EYE, CAM_AT, 44.0, w, h)
+
+    def env(self, origin, dirs):
+        # the ground, and far behind it a wall in shade
+        with np.errstate(divide='ignore', invalid='ignore'):
+            tg = np.where(dirs[:, 1] < -1e-6, -origin[1] / dirs[:, 1], np.inf)
+            tw = np.where(dirs[:, 2] < -1e-6, (self.WALL_Z - origin[2]) / dirs[:, 2], np.inf)
+        ground = tg < tw
+        t = np.minimum(tg, tw)
+        P = origin + dirs * t[:, None]
+        N = np.where(ground[:, None], v3(0, 1, 0)[None, :], v3(0, 0, 1)[None, :])
+        # worn concrete with grit; a wall of dark leaves
+        grit = 0.8 + 0.25 * self.noise.fbm(P * v3(1, 0, 1), 0.08, 4) + 0.15 * self.noise2(P * v3(1, 0, 1), 2.5)
+        stone = np.outer(grit, v3(0.30, 0.30, 0.30))
+        leaves = np.outer(0.6 + 0.8 * self.noise.fbm(P * v3(1, 1, 0), 0.12, 4), v3(0.05, 0.05, 0.05))
+        A = np.where(ground[:, None], stone, leaves)
+        # dappled shade of a tree: the sun reaches the ground in a pool round the cat
+        c = B(-6, 0, 2)
+        r = np.hypot((P[:, 0] - c[0]) / 44.0, (P[:, 2] - c[2]) / 26.0)
+        pool = smoothstep(1.2, 0.45, r + 0.45 * (self.noise.fbm(P * v3(1, 0, 1), 0.09, 4) - 0.5))
+        A = A * (0.28 + 0.72 * pool)[:, None]
+        return t, P, N, A
+
+    def W(self, wts, *prefixes):
+        return sum(wts[i] for i, n in enumerate(self.names) if n.startswith(prefixes))
+
+    def coat(self, P, N, wts):
+        # mackerel tabby over the back and the head's crown, white below
+        dark = v3(0.06, 0.055, 0.05)
+        mid = v3(0.34, 0.31, 0.27)
+        white = v3(0.78, 0.77, 0.75)
+        rel = P - B(0, 0, 0)
+        along = rel @ FWD
+        up = rel[:, 1]
+        side = rel @ SIDE
+        n1 = self.noise.fbm(P, 0.35, 3)
+        n2 = self.noise2.fbm(P, 0.9, 2)
+        legs = self.W(wts, 'arm', 'fpaw', 'hpaw', 'shank', 'ftoe')
+        tail = self.W(wts, 'tail')
+        headw = self.W(wts, 'h') - self.W(wts, 'hpaw')
+        # one set of stripes, running down the flanks from the spine
+        ph = along / 2.1 + 1.2 * (n1 - 0.5) + 0.3 * np.abs(side) / 3.0
+        # hairs of both colours mix at a stripe's edge: the edge is ragged along the fur
+        ragged = self.noise(P * v3(5.0, 1.2, 5.0), 1.0) - 0.5
+        stripes = smoothstep(0.5, 0.85, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.25 * (n2 - 0.5) + 0.3 * ragged)
+        # the stripes break up here and there, as a real coat's do
+        stripes = stripes * smoothstep(0.3, 0.5, self.noise2(P, 0.7))
+        # darker along the spine, the stripes thinning down the flank
+        spine = smoothstep(9.0, 13.5, up + 1.5 * (n2 - 0.5))
+        stripes = np.maximum(stripes * smoothstep(2.0, 7.0, up), spine * 0.85)
+        # the tail: a darker tabby, broken faint bands rather than rings
+        rings = 0.45 + 0.3 * (self.noise2(P, 0.8) - 0.5)
+        # white: throat, chest, belly, legs and paws; the line rises towards the front
+        whiteline = 5.5 + 3.0 * smoothstep(-6, 4, along) + 7.0 * smoothstep(1.0, 5.0, along) + 1.5 * (n2 - 0.5)
+        is_white = smoothstep(whiteline + 0.6, whiteline - 0.6, up) * (1 - headw) * (1 - tail)
+        is_white = np.maximum(is_white, legs * smoothstep(0.0, 0.3, legs))
+        # the thigh is tabby to the hock
+        is_white = is_white * (1 - self.W(wts, 'thigh') * 0.9)
+        # the head: tabby crown and cheeks with the forehead's M, white muzzle and chin
+        Pl = HEAD.local(P)
+        hx, hy, hz = Pl[:, 0], Pl[:, 1], Pl[:, 2]
+        hwhite = (smoothstep(0.7, -0.3, hy - 0.25 * np.abs(hx) + 0.6 * (n2 - 0.5))
+                  * smoothstep(2.2, 1.4, np.abs(hx) - 0.3 * hy))
+        hwhite = np.maximum(hwhite, smoothstep(0.35, 0.15, np.abs(hx)) * (hy < 2.0) * (hy > -0.5) * 0.85)
+        hstripes = (smoothstep(0.72, 0.92, 0.5 + 0.5 * np.sin(hx * 5.0 + 0.5 * np.sin(hy * 1.3) + np.pi / 2))
+                    * smoothstep(2.0, 1.2, np.abs(hx)) * smoothstep(1.3, 2.0, hy))
+        hstripes = hstripes * (1 - self.W(wts, 'hear'))
+        cheekline = smoothstep(0.5, 0.8, 0.5 + 0.5 * np.sin(hy * 3.5 - np.abs(hx) * 0.6)) * (np.abs(hx) > 2.3)
+        hpat = np.where(hy > 1.2, 0.6 * hstripes + 0.25, 0.35 * cheekline * (hy > -1.0) + 0.2)
+        tabby = mix(mid[None, :], dark[None, :], (np.where(headw > 0.5, hpat, stripes) * (1 - tail) + rings * tail)[:, None])
+        tabby = tabby * (0.85 + 0.3 * n2)[:, None]
+        white_all = np.clip(is_white + hwhite * headw, 0, 1)
+        alb = mix(tabby, white[None, :], white_all[:, None])
+        fur = np.ones(len(P))
+        gloss = np.full(len(P), 0.05)
+        HEAD.paint(P, N, wts, self.names, alb, fur, gloss, self.noise)
+        return alb, fur, gloss
+
+    def post(self, img, depth, alpha, cam):
+        H, W_ = depth.shape
+        # depth of field: focused on the cat; the far ground and the wall blur
+        focus = np.linalg.norm(CAM_EYE - B(0, 8, 0))
+        d = np.where(np.isfinite(depth), depth, 1e4)
+        coc = np.clip(np.abs(1 - focus / d) * 9.0 * (W_ / 560), 0, 9 * W_ / 560)
+        bgmask = (alpha < 0.02).astype(float)
+        levels = [0.0, 1.5, 3.0, 6.0, 9.0]
+        stack = [img]
+        for sgm in levels[1:]:
+            s = sgm * W_ / 560
+            num = cp.blur(img * bgmask[..., None], s)
+            den = cp.blur(bgmask, s)[..., None]
+            stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
+        lv = np.array(levels) * W_ / 560
+        idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
+        f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
+        out = np.zeros_like(img)
+        for i in range(len(lv) - 1):
+            m = (idx == i)[..., None]
+            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
+        bg = out
+        img = img * alpha[..., None] + bg * (1 - alpha[..., None])
+        # black-and-white: luminance, a gentle film curve, vignette and grain
+        Y = img @ np.array([0.2126, 0.7152, 0.0722])
+        yy, xx = np.mgrid[0:H, 0:W_]
+        u, v = xx / W_ - 0.5, yy / H - 0.5
+        vign = 1 - 0.55 * (u * u + v * v) * 2.2
+        Y = Y * vign
+        rng = np.random.default_rng(7)
+        grain = cp.blur(rng.standard_normal((H, W_)), 0.6 * W_ / 560)
+        Y = Y * (1 + 0.06 * grain)
+        # a print's tone curve: deeper blacks and brighter whites than the linear render
+        sY = cp.to_srgb(Y)
+        sY = np.clip(sY + 0.22 * (sY - 0.5) * (1 - np.abs(2 * sY - 1)), 0, 1)
+        Y = cp.from_srgb(sY)
+        # the post: pale concrete close to the lens at the left edge, far out of
+        # focus, lit from the left like everything else and shaded low down
+        edge = 0.048 * W_ + 0.004 * W_ * np.sin(yy / H * 3.0)
+        inside = 1 - smoothstep(-0.02 * W_, 0.02 * W_, xx - edge)
+        inside = cp.blur(inside, 0.008 * W_)
+        across = np.clip(xx / edge, 0, 1)
+        post = (0.62 - 0.38 * across ** 1.5) * (1 - 0.55 * smoothstep(0.35, 1.0, yy / H))
+        Y = Y * (1 - inside) + post * inside
+        return np.repeat(Y[..., None], 3, axis=2)
+
+
+GLOW = '0.7'
+
+
+def main():
+    scene = Lying()
+    if '--preview' in sys.argv:
+        img = cp.render(scene, 280, 200, ss=1)
+        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
+        return
+    img = cp.render(scene, 560, 400, ss=1)
+    if '--png' in sys.argv:
+        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
+        return
+    out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
+    out = out.replace('@GLOW@', GLOW)
+    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), opacity=0.6))
+    sys.stdout.write(out)
+
+
+SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="280" height="200" viewBox="0 0 280 200">
+<!-- Fortune picture 4: a black-and-white photograph of a tabby-and-white cat lying on the ground, looking at the camera, a blurred pale post at the left edge.
+     The photograph and the whiskers are made by tools/catphoto/image4.py: change that and run it again rather than this file. -->
+<defs>
+  <!-- the brush face's edges are rough at this size: blur them a little and
+       cut them again, so the strokes keep their shape with smooth edges -->
+  <filter id="smooth" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
+    <feGaussianBlur in="SourceAlpha" stdDeviation="0.9"/>
+    <feComponentTransfer><feFuncA type="linear" slope="3.2" intercept="-1.1"/></feComponentTransfer>
+    <feComposite in="SourceGraphic" operator="in"/>
+  </filter>
+  <!-- the stored JPEG keeps colour at half the width, so a sharp cyan edge on
+       grey rings into magenta: the colour fades out over several pixels in a
+       soft cyan glow (and a wider, fainter one beyond it), and a dark shade
+       under it carries the edge in brightness -->
+  <filter id="shade" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="2.6"/></filter>
+  <filter id="wide" x="-40%" y="-40%" width="180%" height="180%"><feGaussianBlur stdDeviation="8"/></filter>
+  <filter id="glow" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3.5"/></filter>
+</defs>
+<image width="280" height="200" xlink:href="@PHOTO@"/>
+@WHISKERS@
+<g font-family="KouzanBrushFontGyousyo" font-size="94">
+  <g fill="#000" stroke="#000" stroke-width="7" stroke-linejoin="round" opacity="0.9" filter="url(#shade)">
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
+  </g>
+  <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="6" stroke-linejoin="round" opacity="0.25" filter="url(#wide)">
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
+  </g>
+  <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="3" stroke-linejoin="round" opacity="@GLOW@" filter="url(#glow)">
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
+  </g>
+  <g id="luck-fill" class="rank" fill="#19f2ff" filter="url(#smooth)">
+    <text x="178" y="76">中</text><text x="18" y="190" font-size="112">吉</text>
+  </g>
+</g>
+</svg>
+'''
+
+if __name__ == '__main__':
+    main()
