@@ -159,7 +159,8 @@ def glyph(size):
     for i in range(3):
         ink |= rect(x0 + (x1 - x0 + 1 - t) * i // 2, y0, t, y1 - y0 + 1)
         ink |= rect(x0, y0 + (y1 - y0 + 1 - t) * i // 2, x1 - x0 + 1, t)
-    # 艹: its bar over the whole width and two uprights through it
+    # 艹: its bar over the whole width and two uprights on it, crossing it
+    # where the size leaves room below
     bx0, bx1, by = L['bar']
     ink |= rect(bx0, by, bx1 - bx0 + 1, t)
     for gx in L['grass_x']:
@@ -181,7 +182,7 @@ def glyph(size):
 
 
 RADICAL = [
-    ([(0.12, 0.06), (0.62, 0.26)], 0.95),
+    ([(0.10, 0.05), (0.52, 0.22)], 0.75),
     ([(0.78, 0.02), (0.78, 0.84), (0.52, 0.97)], 1.0),
     ([(0.76, 0.42), (0.10, 0.76)], 0.95),
 ]
@@ -190,11 +191,11 @@ RADICAL = [
 # the box of 田, 艹's bar (from, to, top row) and uprights (columns, rows),
 # and the box of 犭.
 LAYOUTS = {
-    24: dict(t=2, field=(11, 11, 20, 20), bar=(11, 20, 7), grass_x=(13, 17), grass_y=(4, 8)),
-    32: dict(t=3, field=(12, 12, 28, 28), bar=(12, 28, 7), grass_x=(15, 22), grass_y=(4, 9)),
-    48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 10), grass_x=(22, 34), grass_y=(6, 13),
+    24: dict(t=2, field=(11, 11, 20, 20), bar=(11, 20, 6), grass_x=(13, 17), grass_y=(4, 8)),
+    32: dict(t=3, field=(12, 12, 28, 28), bar=(12, 28, 6), grass_x=(15, 22), grass_y=(4, 9)),
+    48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
              radical=(6, 6, 15, 41)),
-    64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(7, 17),
+    64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
              radical=(7, 7, 21, 56)),
 }
 
@@ -216,7 +217,7 @@ def shade(g, ink, size):
     """Lays the glyph on the tile: its shadow first, then the glyph, its
     edges facing the upper left lit."""
     depth = 1 if size < 48 else 2
-    counters = enclosed(ink, size) if size <= 32 else set()
+    counters = enclosed(ink, size) if size <= 24 else set()
     for (x, y) in ink:
         for d in range(1, depth + 1):
             for sx, sy in ((d, d), (d, 0), (0, d)) if size > 16 else ((1, 1),):
