@@ -14,10 +14,11 @@ set(POROMEA_PICTURES
 set(POROMEA_PICTURE_OPTIONS_Image8 --exact 254,0,0 --exact 255,255,0)
 
 # The window's icon at each size it offers, with the drawing it is rendered
-# from: pixel art drawn for that size (tools/icon-pixels.py writes them, and
-# icon-large.svg, the smooth drawing of the menu icons).  The 32-pixel icon
-# is icon.ico, as designed; the others are 32-bit icons.  The window names
-# each file it loads (src/Unit1.cpp): a new picture or size goes there too.
+# from: pixel art drawn for that size (tools/icon-pixels.py writes them
+# all, and icon-large.svg, the smooth drawing of the menu icons).  The
+# 32-pixel icon is icon.ico, as designed; the others are 32-bit icons.  The
+# window names each file it loads (src/Unit1.cpp): a new picture or size
+# goes there too.
 set(POROMEA_ICONS 16:icon-16 24:icon-24 32:icon 48:icon-48 64:icon-64)
 
 # The stored file of each picture (title.bmp, Image4.jpg...).
