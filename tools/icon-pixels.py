@@ -68,34 +68,38 @@ RADICAL_BITMAPS = {
         '##...',
     ]),
     32: ((4, 4), [
-        '##..###',
-        '###.###',
-        '.######',
-        '..#####',
-        '...####',
-        '....###',
-        '....###',
-        '....###',
-        '....###',
-        '....###',
-        '...####',
-        '..#####',
-        '.######',
-        '###.###',
-        '##..###',
-        '#...###',
-        '....###',
-        '....###',
-        '....###',
-        '....###',
-        '....###',
-        '...###.',
-        '..###..',
-        '.###...',
-        '##.....',
+        '#..###',
+        '##.###',
+        '.#####',
+        '..####',
+        '...###',
+        '...###',
+        '...###',
+        '...###',
+        '...###',
+        '...###',
+        '..####',
+        '.#####',
+        '##.###',
+        '#..###',
+        '...###',
+        '...###',
+        '...###',
+        '...###',
+        '...###',
+        '...###',
+        '...###',
+        '..###.',
+        '.###..',
+        '###...',
+        '##....',
     ]),
 }
 
+
+# How far each corner is cut away: the corner pixel alone up to 32 pixels,
+# a little more at the larger sizes so that the tile looks as round.
+CORNER_CUT = {16: 0, 24: 0, 32: 0, 48: 1, 64: 2}
 
 # The frame at each size: the border, the inner line and the frame's shadow
 # on the field, in pixels.
@@ -118,8 +122,11 @@ def tile(size):
                 g[y][x] = 's'
     # rounded corners: the corner pixel is transparent and the border turns
     # in one pixel, over the inner line's corner
+    cut = CORNER_CUT[size]
     for cx, cy in ((0, 0), (size - 1, 0), (0, size - 1), (size - 1, size - 1)):
-        g[cy][cx] = ' '
+        for dx in range(cut + 1):
+            for dy in range(cut + 1 - dx):
+                g[abs(cy - dy)][abs(cx - dx)] = ' '
         ix = border if cx == 0 else size - 1 - border
         iy = border if cy == 0 else size - 1 - border
         g[iy][ix] = 'D'
@@ -182,9 +189,9 @@ def glyph(size):
 
 
 RADICAL = [
-    ([(0.10, 0.05), (0.52, 0.22)], 0.75),
-    ([(0.78, 0.02), (0.78, 0.84), (0.52, 0.97)], 1.0),
-    ([(0.76, 0.42), (0.10, 0.76)], 0.95),
+    ([(0.10, 0.05), (0.46, 0.22)], 0.75),
+    ([(0.70, 0.02), (0.70, 0.84), (0.45, 0.97)], 1.0),
+    ([(0.68, 0.42), (0.06, 0.76)], 0.95),
 ]
 
 # Each size's layout on its own pixel grid (inclusive boxes): stroke width t,
@@ -196,7 +203,7 @@ LAYOUTS = {
     48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
              radical=(6, 6, 15, 41)),
     64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
-             radical=(7, 7, 21, 56)),
+             radical=(7, 9, 21, 53)),
 }
 
 
@@ -232,9 +239,9 @@ def shade(g, ink, size):
     for (x, y) in ink:
         if size == 16:
             # one-pixel strokes: the light catches only the end of a bar
-            # facing it
-            lit = (x - 1, y) not in ink and (x, y - 1) not in ink and (x - 1, y - 1) not in ink and \
-                (x + 1, y) in ink
+            # facing it, not the radical's stair-steps, which it would speckle
+            lit = (x - 1, y) not in ink and (x, y - 1) not in ink and \
+                (x + 1, y) in ink and (x + 2, y) in ink and (x + 3, y) in ink
         else:
             lit = ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink)
         if lit:
