@@ -100,13 +100,13 @@ KYOU = [
            [(0, 3.5), (0.45, 8.5), (0.85, 13.5), (1, 12.5)]),
     # left side of the enclosure, pressed in, down and turning into the base,
     # the brush thinning along each run and pressing at the turn and the stop
-    stroke([(107, 101), ('L', (107.5, 146)), ('C', (107.6, 149), (109, 150), (112, 150)),
+    stroke([(107, 99), ('L', (107.5, 146)), ('C', (107.6, 149), (109, 150), (112, 150)),
             ('C', (133, 150.5), (156, 149.5), (176, 149))],
-           [(0, 12), (0.2, 9.8), (0.4, 10.5), (0.5, 13), (0.58, 11), (0.8, 9), (0.95, 12), (1, 13)],
-           entry=(-1.2, -1.8, 14)),
-    # right side, standing taller, pressed in and down past the base
-    stroke([(177, 92), ('L', (177.5, 154))],
-           [(0, 12), (0.5, 9.8), (0.9, 11), (1, 10)], entry=(-1.2, -1.8, 15)),
+           [(0, 13), (0.12, 10), (0.3, 8.4), (0.44, 10.5), (0.5, 13.5), (0.58, 11), (0.75, 8.2), (0.93, 11.5), (1, 13.5)],
+           entry=(-1.4, -2, 15)),
+    # right side, standing a little taller, pressed in and down past the base
+    stroke([(177, 95), ('L', (177.5, 154))],
+           [(0, 13), (0.15, 10), (0.55, 8.6), (0.9, 10.5), (1, 10)], entry=(-1.4, -2, 15.5)),
 ]
 
 # きょ～ on one small line, about 98 to 181 across and 41 to 68 down.
