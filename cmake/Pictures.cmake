@@ -15,10 +15,10 @@ set(POROMEA_PICTURES
 set(POROMEA_PICTURE_OPTIONS_Image8 --exact 254,0,0 --exact 255,255,0)
 
 # The window's icon at each size it offers, with the drawing it is rendered
-# from: icon.svg is pixel art made for 32 pixels, whose halving and
-# three-quarter size stay crisp; icon-large.svg is the smooth drawing.  The
+# from: pixel art drawn for that size (tools/icon-pixels.py writes them
+# all, and icon-large.svg, the smooth drawing of the menu icons).  The
 # 32-pixel icon is icon.ico, as designed; the others are 32-bit icons.
-set(POROMEA_ICONS 16:icon 24:icon 32:icon 48:icon-large 64:icon-large)
+set(POROMEA_ICONS 16:icon-16 24:icon-24 32:icon 48:icon-48 64:icon-64)
 
 # The file a picture is stored in: a JPEG stream as <name>.jpg, a bitmap
 # as <name>.bmp.
