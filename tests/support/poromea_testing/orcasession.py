@@ -21,7 +21,8 @@ import shutil
 import signal
 import subprocess
 
-from poromea_testing.xsession import E2EError, stop_process_group, wait_for
+from poromea_testing.hsession import SessionBus
+from poromea_testing.xsession import E2EError, StartedSession, stop_process_group, wait_for
 
 ORCA = "/usr/bin/orca"
 
@@ -65,7 +66,7 @@ _SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\[?\{", re.S)
 _CONTINUATION = re.compile(r"\n {18}")
 
 
-class OrcaSession:
+class OrcaSession(StartedSession):
     """Orca on an XSession's display, with a session bus of its own.  Use as
     a context manager inside the XSession's."""
 
@@ -75,18 +76,6 @@ class OrcaSession:
         self.bus_address = None
         self._bus = None
         self._orca = None
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     # -- life cycle ---------------------------------------------------------
 
@@ -98,27 +87,13 @@ class OrcaSession:
 
         # The bus hands the display to what it starts (the AT-SPI bus
         # launcher among them), so it runs in the display's environment.
-        read_fd, write_fd = os.pipe()
-        try:
-            with open(os.path.join(self.x.dir, "session-bus.log"), "wb") as log:
-                self._bus = subprocess.Popen(
-                    [_tool("dbus-daemon"), "--session", "--nofork", "--nopidfile",
-                     f"--print-address={write_fd}"],
-                    pass_fds=(write_fd,), env=self.x.env(), cwd=self.x.home,
-                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                    start_new_session=True)
-        finally:
-            os.close(write_fd)
-        with os.fdopen(read_fd, "rb") as pipe:
-            address = pipe.readline().decode().strip()
-        if not address:
-            raise E2EError("the session bus gave no address")
-        self.bus_address = address
+        self._bus = SessionBus(self.x, self.x.runtime)
+        self.bus_address = self._bus.address
 
         with open(os.path.join(self.x.dir, "orca.log"), "wb") as log:
             self._orca = subprocess.Popen(
                 [_python_of(ORCA), "-c", LAUNCHER, _tool(ORCA), "--debug-file", self.log_path],
-                env=self.x.env(DBUS_SESSION_BUS_ADDRESS=address), cwd=self.x.home,
+                env=self.x.env(DBUS_SESSION_BUS_ADDRESS=self.bus_address), cwd=self.x.home,
                 stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                 start_new_session=True)
         # Orca greets the user once it listens to the desktop.
@@ -137,9 +112,10 @@ class OrcaSession:
         # speech-dispatcher leaves the session when Orca lets it go; it is
         # ended here all the same, through the pid file in the runtime
         # directory, which is the session's own.
-        for proc, grace in ((self._orca, 0), (self._bus, 10)):
-            if proc is not None:
-                stop_process_group(proc, grace)
+        if self._orca is not None:
+            stop_process_group(self._orca, 0)
+        if self._bus is not None:
+            self._bus.stop()
         self._orca = self._bus = None
         self._stop_speech_dispatcher()
 

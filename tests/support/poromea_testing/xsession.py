@@ -199,7 +199,24 @@ def parse_ppm(blob):
 # The display
 
 
-class XSession:
+class StartedSession:
+    """A context manager over start() and stop(): stop() also runs after a
+    start() that failed half-way, so nothing it started outlives the test."""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
+class XSession(StartedSession):
     """Xvfb plus a window manager on a display of their own.  Use as a context
     manager."""
 
@@ -226,18 +243,6 @@ class XSession:
         os.makedirs(self.runtime, mode=0o700)
 
     # -- life cycle ---------------------------------------------------------
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self):
         read_fd, write_fd = os.pipe()
