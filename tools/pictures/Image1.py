@@ -14,7 +14,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from catrender import (Cat, Cone, Ellipsoid, Scene, draw_lines, fbm, mix, norm, rgb, whiskers,  # noqa: E402
-                       smoothstep, tonemap, write_svg, vnoise)
+                       smoothstep, spine_coords, tonemap, write_svg, vnoise)
 
 PREVIEW = '--preview' in sys.argv
 args = [a for a in sys.argv[1:] if not a.startswith('--')]
@@ -108,26 +108,6 @@ for side in (-1, 1):
     cat.add(Cone(base, tip, 2.4, 0.35, part='ear', squash=0.42, up=hf), 1.0)
 
 
-def spine_coords(p, curve):
-    """Arc length along a polyline, the distance from it and the nearest point."""
-    best = np.full(len(p), 1e9)
-    s_best = np.zeros(len(p))
-    near = np.zeros_like(p)
-    s0 = 0.0
-    for a, b in zip(curve[:-1], curve[1:]):
-        ab = b - a
-        L = np.linalg.norm(ab)
-        t = np.clip((p - a) @ ab / (L * L), 0, 1)
-        q = a + t[:, None] * ab
-        d = np.linalg.norm(p - q, axis=1)
-        m = d < best
-        best = np.where(m, d, best)
-        s_best = np.where(m, s0 + t * L, s_best)
-        near[m] = q[m]
-        s0 += L
-    return s_best, best, near
-
-
 SILVER = rgb('#a4a49e')
 PALE = rgb('#eeede6')
 BLACK = rgb('#0e0d0d')
@@ -148,7 +128,6 @@ def coat(p, part, c, n):
     # how far round from the top of the back (0) to the floor side (1)
     round_ = np.arccos(np.clip(upn[:, 1], -1, 1)) / np.pi
     body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck'])
-    lateral = (p - near) @ np.array([0, 0, 1.0])
     # the classic tabby's back: bold lines along the spine, broken here and there
     brk = fbm(p * 0.5 + 11.0, 2)
     # three parallel lines down the spine: one on the ridge, one either side,
