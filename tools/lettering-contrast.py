@@ -20,7 +20,6 @@ their own.  Exits with 1 when the mean ratio is below --min (default 3).
 Needs rsvg-convert and ImageMagick's convert; plain Python otherwise.
 """
 import argparse
-import copy
 import subprocess
 import sys
 import tempfile
