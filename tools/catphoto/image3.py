@@ -30,8 +30,8 @@ def build_body():
         Ellipsoid('chest', (0.0, -7.0, -1.6), (3.1, 4.6, 3.6), rot(0, 10, 0), blend=1.2, comb=(0, -1, 0.2), fluff=1.6),
         # the shoulder blades stand out wider than the neck, so the head sits on a
         # neck between shoulders rather than straight on the chest
-        Ellipsoid('shoulderL', (-4.0, -6.6, -2.9), (2.3, 3.8, 2.6), rot(0, 0, -22), blend=2.0, comb=(0.2, -1, 0)),
-        Ellipsoid('shoulderR', (4.0, -6.6, -2.9), (2.3, 3.8, 2.6), rot(0, 0, 22), blend=2.0, comb=(-0.2, -1, 0)),
+        Ellipsoid('shoulderL', (-4.1, -7.5, -2.9), (2.3, 3.8, 2.6), rot(0, 0, -22), blend=2.0, comb=(0.2, -1, 0)),
+        Ellipsoid('shoulderR', (4.1, -7.5, -2.9), (2.3, 3.8, 2.6), rot(0, 0, 22), blend=2.0, comb=(-0.2, -1, 0)),
         Cone('legL', (-2.9, -7.0, 1.3), (-2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
         Cone('legR', (2.9, -7.0, 1.3), (2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
         Cone('neck', (0.0, 0.2, -1.8), (0.0, -4.6, -1.6), 3.0, 3.6, blend=1.6, comb=(0, -1, 0.3)),
@@ -47,10 +47,10 @@ class Portrait(cp.Scene):
     shadow_k = 5.0
     body_ao = 0.9
     env_ao = 2.0
-    streak = 1.1
+    streak = 0.95
     streak_len = 3
     fur_scale = 0.8
-    sheen = 0.09
+    sheen = 0.05
     grain = 0.02
     soften = 0.4
     BACK_Z = -5.0
@@ -84,8 +84,8 @@ class Portrait(cp.Scene):
     def coat(self, P, N, wts):
         n = len(P)
         black = v3(0.028, 0.022, 0.018)
-        red = v3(0.42, 0.13, 0.028)
-        ginger = v3(0.62, 0.30, 0.09)
+        red = v3(0.36, 0.13, 0.04)
+        ginger = v3(0.52, 0.27, 0.10)
         # patches of red and black, brindled at their edges
         big = self.noise.fbm(P, 0.3, 4)
         fine = self.noise2.fbm(P, 1.3, 3)
