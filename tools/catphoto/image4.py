@@ -209,6 +209,15 @@ class Lying(cp.Scene):
         tabby = tabby * (0.85 + 0.3 * n2)[:, None]
         white_all = np.clip(is_white + hwhite * headw, 0, 1)
         alb = mix(tabby, white[None, :], white_all[:, None])
+        # the clefts between the toes, where two toes (or a toe and the paw)
+        # meet, in shadow, so the paw reads as a foot with toes
+        cleft = np.zeros(len(P))
+        for k in ('', '2'):
+            idx = [i for i, nm in enumerate(self.names) if nm.startswith('ftoe' + k) and nm[len('ftoe' + k):].isdigit()]
+            paw = self.names.index('fpaw' + k)
+            for a_, b_ in zip(idx, idx[1:]):
+                cleft += 4 * wts[a_] * wts[b_]
+        alb = alb * (1 - 0.7 * np.clip(cleft, 0, 1))[:, None]
         fur = np.ones(len(P))
         gloss = np.full(len(P), 0.05)
         HEAD.paint(P, N, wts, self.names, alb, fur, gloss, self.noise)
