@@ -111,7 +111,22 @@ class Portrait(cp.Scene):
         return alb, fur, gloss
 
     def post(self, img, depth, alpha, cam):
-        return img
+        # a long lens close up: the eyes are sharp, the ears, the cheeks' edges
+        # and the shoulders behind them soften with their distance from that
+        # plane; the backdrop is plain, so it is blurred alike
+        H, W_ = depth.shape
+        focus = np.linalg.norm(cam.eye - HEAD.w(HEAD.EYES[0])) - HEAD.EYE_R
+        d = np.where(np.isfinite(depth), depth, focus + 20)
+        coc = np.clip(np.abs(d - focus) / d * 12.0, 0, 1.4) * (W_ / 560)
+        levels = np.array([0.0, 0.75, 1.5, 3.0]) * (W_ / 560)
+        stack = [img] + [cp.blur(img, s) if s > 0.3 else img for s in levels[1:]]
+        idx = np.clip(np.searchsorted(levels, coc) - 1, 0, len(levels) - 2)
+        f = np.clip((coc - levels[idx]) / (levels[idx + 1] - levels[idx]), 0, 1)
+        out = np.zeros_like(img)
+        for i in range(len(levels) - 1):
+            m = (idx == i)[..., None]
+            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
+        return out
 
 
 def main():
