@@ -396,6 +396,7 @@ class Scene:
     soften = 0.0         # the lens's slight softness, in pixels of the render
     bounce = None        # light thrown back by the ground: (colour, unit normal of the ground)
     catchlight = 0.988   # cosine of the key light's half-size as the eyes mirror it
+    ao_floor = 0.0       # the least sky light the body's occlusion leaves
 
     def post(self, img, depth, alpha, cam):
         return img
@@ -510,6 +511,8 @@ def render(scene, width, height, ss=2, verbose=False):
     comb = sum(wts[i][:, None] * part.comb_at(P) for i, part in enumerate(body.parts))
     sh = soft_shadow(body.sdf, P + N * 0.03, L, k=scene.shadow_k)
     ao = occlusion(body.sdf, P, N, scale=scene.body_ao)
+    # fur fills the body's deep creases, which never fall fully dark
+    ao = scene.ao_floor + (1 - scene.ao_floor) * ao
     w = scene.wrap
     diff = np.clip((N @ L + w) / (1 + w), 0, 1)
     V = -dirs[ib]

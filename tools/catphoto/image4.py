@@ -66,10 +66,10 @@ def build_body():
     # the wrist, with its toes in front
     for side, k in ((1, ''), (-1, '2')):
         s = 3.6 * side
-        parts += limb('arm' + k, [(B(-0.5, 9.0, s), 2.6), (B(-2.6, 2.1, s * 1.05), 1.8),
-                                  (B(3.0, 1.45, s * 0.95), 1.3), (B(6.4, 1.0, s * 0.9), 0.92)],
+        parts += limb('arm' + k, [(B(-0.5, 9.0, s * 1.05), 2.6), (B(-2.6, 2.1, s * 1.3), 1.75),
+                                  (B(3.0, 1.45, s * 1.05), 1.3), (B(6.4, 1.0, s * 0.92), 0.92)],
                       blend=0.7, comb=(0, -1, 0))
-        parts += [Ellipsoid('elbow' + k, B(-3.4, 2.3, s * 1.08), (1.1, 1.2, 1.0), BODY_R, blend=0.6, comb=back)]
+        parts += [Ellipsoid('elbow' + k, B(-3.4, 2.3, s * 1.33), (1.1, 1.2, 1.0), BODY_R, blend=0.6, comb=back)]
         parts += [Ellipsoid('fpaw' + k, B(8.1, 0.88, s * 0.9), (1.85, 0.88, 1.4), BODY_R, blend=0.7, comb=FWD)]
         parts += toes('ftoe' + k, B(8.3, 0.5, s * 0.9), FWD, (0, 1, 0), size=0.95)
     # the near hind leg folded under the body: the thigh on the flank, the knee
@@ -92,6 +92,7 @@ class Lying(cp.Scene):
     tmax = 300
     fur_len = 0.3
     shadow_k = 3.5
+    ao_floor = 0.45
     body_ao = 2.0
     env_ao = 3.5
     streak = 1.3
@@ -152,7 +153,10 @@ class Lying(cp.Scene):
         side = rel @ SIDE
         n1 = self.noise.fbm(P, 0.35, 3)
         n2 = self.noise2.fbm(P, 0.9, 2)
-        legs = self.W(wts, 'arm', 'elbow', 'fpaw', 'hpaw', 'shank', 'ftoe')
+        # white stockings from below the elbow down; the upper arm and the
+        # elbow are tabby, so the elbow's point shows against the white
+        legs = self.W(wts, 'arm1', 'arm2', 'arm21', 'arm22', 'fpaw', 'hpaw', 'shank', 'ftoe')
+        upper = self.W(wts, 'elbow', 'arm0', 'arm20')
         tail = self.W(wts, 'tail')
         headw = self.W(wts, 'h') - self.W(wts, 'hpaw')
         # one set of narrow stripes, each a ring round the body from the spine
@@ -186,6 +190,7 @@ class Lying(cp.Scene):
         # white: throat, chest, belly, legs and paws; the line rises towards the front
         whiteline = 5.5 + 3.0 * smoothstep(-6, 4, along) + 7.0 * smoothstep(1.0, 5.0, along) + 1.5 * (n2 - 0.5)
         is_white = smoothstep(whiteline + 0.6, whiteline - 0.6, up) * (1 - headw) * (1 - tail)
+        is_white = is_white * (1 - 0.85 * smoothstep(0.2, 0.6, upper))
         is_white = np.maximum(is_white, legs * smoothstep(0.0, 0.3, legs))
         # the thigh is tabby to the hock
         is_white = is_white * (1 - self.W(wts, 'thigh') * 0.9)
