@@ -88,7 +88,8 @@ class Portrait(cp.Scene):
         ginger = v3(0.52, 0.27, 0.10)
         # patches of red and black, brindled at their edges
         big = self.noise.fbm(P, 0.3, 4)
-        fine = self.noise2.fbm(P, 1.3, 3)
+        # the patches break up along the hair, which runs mostly downwards
+        fine = self.noise2.fbm(P * v3(1.0, 0.5, 1.0), 1.3, 3)
         x = P[:, 0]
         y = P[:, 1]
         # a split face: red down the cat's left cheek and the nose bridge
