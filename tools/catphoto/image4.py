@@ -322,18 +322,20 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
 </defs>
 <image width="280" height="200" xlink:href="@PHOTO@"/>
 @WHISKERS@
+<!-- 中 is set a little wider than the face draws it, so the narrow right half
+     of its box stays open at the stored size -->
 <g font-family="KouzanBrushFont" font-size="114">
   <g fill="#000" stroke="#000" stroke-width="7" stroke-linejoin="round" opacity="0.9" filter="url(#shade)">
-    <text x="168" y="88">中</text><text x="12" y="191" font-size="110">吉</text>
+    <text x="168" y="88" transform="matrix(1.12 0 0 1 -27.1 0)">中</text><text x="12" y="191" font-size="110">吉</text>
   </g>
   <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="6" stroke-linejoin="round" opacity="0.25" filter="url(#wide)">
-    <text x="168" y="88">中</text><text x="12" y="191" font-size="110">吉</text>
+    <text x="168" y="88" transform="matrix(1.12 0 0 1 -27.1 0)">中</text><text x="12" y="191" font-size="110">吉</text>
   </g>
-  <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="3" stroke-linejoin="round" opacity="@GLOW@" filter="url(#glow)">
-    <text x="168" y="88">中</text><text x="12" y="191" font-size="110">吉</text>
+  <g fill="#0fd8e6" stroke="#0fd8e6" stroke-width="1.5" stroke-linejoin="round" opacity="@GLOW@" filter="url(#glow)">
+    <text x="168" y="88" transform="matrix(1.12 0 0 1 -27.1 0)">中</text><text x="12" y="191" font-size="110">吉</text>
   </g>
   <g id="luck-fill" class="rank" fill="#19f2ff" filter="url(#smooth)">
-    <text x="168" y="88">中</text><text x="12" y="191" font-size="110">吉</text>
+    <text x="168" y="88" transform="matrix(1.12 0 0 1 -27.1 0)">中</text><text x="12" y="191" font-size="110">吉</text>
   </g>
 </g>
 </svg>
