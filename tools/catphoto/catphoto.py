@@ -602,6 +602,8 @@ class Head:
     eye_depth = 0.0
     cheek_fluff = 1.0  # the cheeks' ruff of longer hair
     muzzle_drop = 0.0   # how much longer the muzzle is: nose, pads, chin and mouth move down
+    pad_dots = 0.55     # how dark the rows of whisker roots show on the pads
+    mouth_ink = 0.7     # how dark the mouth and the groove under the nose show
 
     def __init__(self, prefix, R=None, T=(0, 0, 0), s=1.0, iris=('#9f5a02', '#d8a010'),
                  nose='#3a1a14', skin=('#b07068', '#3a1a16'), ear_tilt=0.0, pupil=(0.36, 0.76), lid=1.0):
@@ -751,11 +753,11 @@ class Head:
                 cx = 0.55 + 0.27 * k + 0.1 * row
                 d = np.hypot(ax - cx, y - y0)
                 spots |= d < 0.075
-        alb[spots & pads & front] = mix(alb[spots & pads & front], v3(0.02, 0.015, 0.012)[None, :], 0.55)
+        alb[spots & pads & front] = mix(alb[spots & pads & front], v3(0.02, 0.015, 0.012)[None, :], self.pad_dots)
         nostril = (np.hypot(ax - 0.2, y + 0.33) < 0.085) & (W('nose', 'noseW') > 0.3)
         alb[nostril] = v3(0.01, 0.006, 0.005)
         line = (philtrum | mouth) & front & (W('muzzle', 'padL', 'padR', 'chin', 'cheeks') > 0.3)
-        alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], 0.7)
+        alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], self.mouth_ink)
 
     def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False, width=0.62, droop=1.0):
         """The whiskers as vector strokes: three rows rooted in the whisker

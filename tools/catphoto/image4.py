@@ -45,8 +45,12 @@ HEAD = Head('h', R=frame((0.0, 1.0, 0.1), CAM_EYE - B(5.0, 15.8, 0.3) + v3(-10, 
 HEAD.eye_depth = -0.08
 HEAD.cheek_fluff = 1.8
 HEAD.muzzle_drop = 0.35
-HEAD.EYE_R = 1.3
-HEAD.EYES = [v3(-1.75, 1.2, 2.4), v3(1.75, 1.2, 2.4)]
+# eyes of a cat's true size, not a cartoon's; the whisker roots and the
+# mouth only faintly marked, as they show in a photograph at this distance
+HEAD.EYE_R = 1.12
+HEAD.EYES = [v3(-1.7, 1.2, 2.5), v3(1.7, 1.2, 2.5)]
+HEAD.pad_dots = 0.2
+HEAD.mouth_ink = 0.35
 
 
 def build_body():
@@ -71,13 +75,14 @@ def build_body():
                       blend=0.7, comb=(0, -1, 0))
         parts += [Ellipsoid('elbow' + k, B(-3.4, 2.3, s * 1.33), (1.1, 1.2, 1.0), BODY_R, blend=0.6, comb=back)]
         parts += [Ellipsoid('fpaw' + k, B(8.1, 0.88, s * 0.9), (1.85, 0.88, 1.4), BODY_R, blend=0.7, comb=FWD)]
-        parts += toes('ftoe' + k, B(8.3, 0.5, s * 0.9), FWD, (0, 1, 0), size=0.95)
+        parts += toes('ftoe' + k, B(8.2, 0.52, s * 0.9), FWD, (0, 1, 0), size=1.08)
     # the near hind leg folded under the body: the thigh on the flank, the knee
     # forward, the shank back to the hock, the foot forward on the ground
     parts += [Cone('thigh', B(-18.0, 8.5, 4.2), B(-10.5, 3.4, 7.4), 5.0, 2.5, blend=2.4, comb=back)]
     parts += limb('shank', [(B(-10.5, 3.4, 7.4), 2.3), (B(-20.5, 1.45, 8.2), 1.2), (B(-14.0, 1.0, 8.9), 0.95)],
                   blend=0.9, comb=back)
     parts += [Ellipsoid('hpaw', B(-12.3, 0.95, 9.0), (2.0, 0.95, 1.3), BODY_R, blend=0.6, comb=FWD)]
+    parts += toes('htoe', B(-12.6, 0.5, 9.0), FWD, (0, 1, 0), size=0.95)
     # the tail leaves the rump low, runs back along the ground and curls
     # round towards the camera and forward past the hind foot, tapering to
     # a fine tip
@@ -92,11 +97,12 @@ class Lying(cp.Scene):
     tmax = 300
     fur_len = 0.3
     shadow_k = 3.5
-    ao_floor = 0.45
+    ao_floor = 0.6
+    catchlight = 0.993
     body_ao = 2.0
     env_ao = 3.5
-    streak = 1.3
-    streak_len = 6
+    streak = 0.8
+    streak_len = 4
     fur_scale = 1.0
     sheen = 0.1
     soften = 0.4
@@ -110,7 +116,7 @@ class Lying(cp.Scene):
         self.key = v3(1, 1, 1) * 1.7
         self.sky = v3(1, 1, 1) * 0.30
         # the sunlit ground throws light back up under the chin and the belly
-        self.bounce = (v3(1, 1, 1) * 0.5, (0, 1, 0))
+        self.bounce = (v3(1, 1, 1) * 0.7, (0, 1, 0))
         self.noise = cp.Noise(41)
         self.noise2 = cp.Noise(42)
         self.bound = (B(-8, 8, 2), 30)
@@ -132,9 +138,10 @@ class Lying(cp.Scene):
         stone = np.outer(grit, v3(0.30, 0.30, 0.30))
         leaves = np.outer(0.6 + 0.9 * self.noise.fbm(P * v3(1, 1, 0), 0.05, 4), v3(0.085, 0.085, 0.085))
         A = np.where(ground[:, None], stone, leaves)
-        # dappled shade of a tree: the sun reaches the ground in a pool round the cat
-        c = B(-6, 0, 2)
-        r = np.hypot((P[:, 0] - c[0]) / 44.0, (P[:, 2] - c[2]) / 26.0)
+        # dappled shade of a tree: the sun reaches the ground in a pool round
+        # the cat; the ground in front of it, at the lower left, is in shade
+        c = B(-11, 0, -1)
+        r = np.hypot((P[:, 0] - c[0]) / 36.0, (P[:, 2] - c[2]) / 24.0)
         pool = smoothstep(1.2, 0.45, r + 0.45 * (self.noise.fbm(P * v3(1, 0, 1), 0.09, 4) - 0.5))
         A = A * (0.28 + 0.72 * pool)[:, None]
         return t, P, N, A
@@ -155,21 +162,22 @@ class Lying(cp.Scene):
         n2 = self.noise2.fbm(P, 0.9, 2)
         # white stockings from below the elbow down; the upper arm and the
         # elbow are tabby, so the elbow's point shows against the white
-        legs = self.W(wts, 'arm1', 'arm2', 'arm21', 'arm22', 'fpaw', 'hpaw', 'shank', 'ftoe')
+        legs = self.W(wts, 'arm1', 'arm2', 'arm21', 'arm22', 'fpaw', 'hpaw', 'shank', 'ftoe', 'htoe')
         upper = self.W(wts, 'elbow', 'arm0', 'arm20')
         tail = self.W(wts, 'tail')
         headw = self.W(wts, 'h') - self.W(wts, 'hpaw')
         # one set of narrow stripes, each a ring round the body from the spine
         # down the flank, sweeping back a little as it descends, so it wraps
         # the body's form; their edges are ragged along the fur
-        ph = along / 2.3 - 0.08 * (13.0 - up) + 0.35 * (n1 - 0.5)
+        ph = (along / 2.3 + 0.22 * np.sin(along * 0.37) - 0.08 * (13.0 - up) - 0.012 * (13.0 - up) ** 2
+              + 0.35 * (n1 - 0.5))
         ragged = self.noise(P * v3(5.0, 1.2, 5.0), 1.0) - 0.5
         stripes = smoothstep(0.58, 0.82, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.1 * (n2 - 0.5) + 0.16 * ragged)
         # here and there a stripe breaks into a short dash, as a real coat's do
         stripes = stripes * smoothstep(0.18, 0.34, self.noise2(P, 0.45))
         # darker along the spine, the stripes thinning down the flank
         spine = smoothstep(9.0, 13.5, up + 1.5 * (n2 - 0.5))
-        stripes = np.maximum(stripes * smoothstep(2.0, 7.0, up), spine * 0.85)
+        stripes = np.maximum(stripes * smoothstep(3.0, 9.0, up), spine * 0.85)
         # the tail: a darker tabby, broken faint bands rather than rings
         # rings round the tail, counted along its length, darker to the tip
         arc = np.zeros(len(P))
@@ -189,7 +197,7 @@ class Lying(cp.Scene):
         rings = np.maximum(rings, smoothstep(run - 4.0, run - 1.5, arc) * 0.9)
         # white: throat, chest, belly, legs and paws; the line rises towards the front
         whiteline = 5.5 + 3.0 * smoothstep(-6, 4, along) + 7.0 * smoothstep(1.0, 5.0, along) + 1.5 * (n2 - 0.5)
-        is_white = smoothstep(whiteline + 0.6, whiteline - 0.6, up) * (1 - headw) * (1 - tail)
+        is_white = smoothstep(whiteline + 1.1, whiteline - 1.1, up) * (1 - headw) * (1 - tail)
         is_white = is_white * (1 - 0.85 * smoothstep(0.2, 0.6, upper))
         is_white = np.maximum(is_white, legs * smoothstep(0.0, 0.3, legs))
         # the thigh is tabby to the hock
@@ -217,9 +225,8 @@ class Lying(cp.Scene):
         # the clefts between the toes, where two toes (or a toe and the paw)
         # meet, in shadow, so the paw reads as a foot with toes
         cleft = np.zeros(len(P))
-        for k in ('', '2'):
-            idx = [i for i, nm in enumerate(self.names) if nm.startswith('ftoe' + k) and nm[len('ftoe' + k):].isdigit()]
-            paw = self.names.index('fpaw' + k)
+        for k in ('ftoe', 'ftoe2', 'htoe'):
+            idx = [i for i, nm in enumerate(self.names) if nm.startswith(k) and nm[len(k):].isdigit()]
             for a_, b_ in zip(idx, idx[1:]):
                 cleft += 4 * wts[a_] * wts[b_]
         alb = alb * (1 - 0.7 * np.clip(cleft, 0, 1))[:, None]
