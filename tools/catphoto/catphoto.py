@@ -759,7 +759,7 @@ class Head:
         line = (philtrum | mouth) & front & (W('muzzle', 'padL', 'padR', 'chin', 'cheeks') > 0.3)
         alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], self.mouth_ink)
 
-    def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False, width=0.62, droop=1.0):
+    def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False, width=0.62, droop=1.0, reach=1.0):
         """The whiskers as vector strokes: three rows rooted in the whisker
         pads, fanning out (the top row a little upwards, the bottom row
         downwards), bowed forward and drooping at their tips, each a tapered
@@ -775,7 +775,7 @@ class Head:
                     q = 1 - ((x0 - 0.85) / 1.05) ** 2 - ((y0 + 0.95) / 0.85) ** 2
                     z0 = 3.35 + 0.9 * np.sqrt(max(q, 0.05)) - 0.05
                     a = v3(side * x0, y0 - dm, z0)
-                    length = 6.2 - 0.35 * k - 0.3 * row + 0.4 * rng.standard_normal()
+                    length = (6.2 - 0.35 * k - 0.3 * row + 0.4 * rng.standard_normal()) * reach
                     rise = (1.3 - 1.0 * row - 0.25 * k + 0.25 * rng.standard_normal())
                     b = a + v3(side * length, rise - 0.6 * droop, -1.8 - 0.2 * k)
                     c = a + v3(side * length * 0.45, rise * 0.55 + 0.45, 0.3)

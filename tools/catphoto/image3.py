@@ -15,7 +15,7 @@ from catphoto import Body, Cone, Ellipsoid, Head, v3, rot, smoothstep, mix
 
 # wide amber eyes: round pupils (soft studio light, not sun), the lids well open
 HEAD = Head('h', iris=('#8a4a06', '#e8a422'), nose='#7a4640', skin=('#a06a60', '#2a1210'),
-            pupil=(0.42, 0.46), lid=0.98)
+            pupil=(0.36, 0.5), lid=0.98)
 HEAD.eye_depth = 0.06
 # a longer muzzle under a bridge, the nose below the eyes, the eyes a size smaller
 HEAD.muzzle_drop = 0.45
@@ -26,12 +26,12 @@ HEAD.EYES = [v3(-1.75, 1.25, 2.4), v3(1.75, 1.25, 2.4)]
 
 def build_body():
     parts = [
-        Ellipsoid('torso', (-2.6, -11.0, -7.0), (5.0, 6.0, 8.5), rot(0, 28, 0), comb=(0, -1, -0.3)),
+        Ellipsoid('torso', (-1.6, -12.0, -7.0), (4.4, 6.0, 8.5), rot(0, 18, 0), comb=(0, -1, -0.3), fluff=1.8),
         Ellipsoid('chest', (0.0, -7.0, -1.6), (3.1, 4.6, 3.6), rot(0, 10, 0), blend=1.2, comb=(0, -1, 0.2), fluff=1.6),
         # the shoulder blades stand out wider than the neck, so the head sits on a
         # neck between shoulders rather than straight on the chest
-        Ellipsoid('shoulderL', (-4.1, -7.5, -2.9), (2.3, 3.8, 2.6), rot(0, 0, -22), blend=2.0, comb=(0.2, -1, 0)),
-        Ellipsoid('shoulderR', (4.1, -7.5, -2.9), (2.3, 3.8, 2.6), rot(0, 0, 22), blend=2.0, comb=(-0.2, -1, 0)),
+        Ellipsoid('shoulderL', (-4.1, -7.5, -2.9), (2.3, 3.8, 2.6), rot(0, 0, -22), blend=2.0, comb=(0.2, -1, 0), fluff=1.6),
+        Ellipsoid('shoulderR', (4.1, -7.5, -2.9), (2.3, 3.8, 2.6), rot(0, 0, 22), blend=2.0, comb=(-0.2, -1, 0), fluff=1.6),
         Cone('legL', (-2.9, -7.0, 1.3), (-2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
         Cone('legR', (2.9, -7.0, 1.3), (2.5, -14.5, 2.7), 1.7, 1.4, blend=0.6, comb=(0, -1, 0)),
         Cone('neck', (0.0, 0.2, -1.8), (0.0, -4.6, -1.6), 3.0, 3.6, blend=1.6, comb=(0, -1, 0.3)),
@@ -43,7 +43,7 @@ def build_body():
 class Portrait(cp.Scene):
     seed = 3
     tmax = 200
-    fur_len = 0.17
+    fur_len = 0.26
     shadow_k = 5.0
     body_ao = 0.9
     env_ao = 2.0
@@ -66,7 +66,8 @@ class Portrait(cp.Scene):
         self.noise2 = cp.Noise(77)
 
     def camera(self, w, h):
-        return cp.Camera((-0.1, -0.3, 108), (-0.1, -0.3, 0), 15.9, w, h)
+        # head and chest: the frame cuts across the chest, below the shoulders
+        return cp.Camera((-0.1, 1.3, 108), (-0.1, 1.3, 0), 15.2, w, h)
 
     def env(self, origin, dirs):
         # a white paper backdrop, a plane facing the camera
@@ -112,13 +113,19 @@ class Portrait(cp.Scene):
         return alb, fur, gloss
 
     def post(self, img, depth, alpha, cam):
+        # the backdrop has a light of its own, as in a studio, so the cat's
+        # shadow on it is a soft pale grey rather than a dark slab
+        H, W_ = depth.shape
+        t, P, N, A = self.env(cam.eye, cam.rays())
+        lit = (A * (self.key * max(self.light[2], 0) + self.sky)).reshape(H, W_, 3)
+        back = (1 - alpha)[..., None]
+        img = img * (1 - 0.55 * back) + lit * 0.55 * back
         # a long lens close up: the eyes are sharp, the ears, the cheeks' edges
         # and the shoulders behind them soften with their distance from that
         # plane; the backdrop is plain, so it is blurred alike
-        H, W_ = depth.shape
         focus = np.linalg.norm(cam.eye - HEAD.w(HEAD.EYES[0])) - HEAD.EYE_R
         d = np.where(np.isfinite(depth), depth, focus + 20)
-        coc = np.clip(np.abs(d - focus) / d * 12.0, 0, 1.4) * (W_ / 560)
+        coc = np.clip(np.abs(d - focus) / d * 10.0, 0, 1.0) * (W_ / 560)
         levels = np.array([0.0, 0.75, 1.5, 3.0]) * (W_ / 560)
         stack = [img] + [cp.blur(img, s) if s > 0.3 else img for s in levels[1:]]
         idx = np.clip(np.searchsorted(levels, coc) - 1, 0, len(levels) - 2)
@@ -149,7 +156,7 @@ def main():
 
 
 def whiskers():
-    return HEAD.whiskers(Portrait().camera(280, 200))
+    return HEAD.whiskers(Portrait().camera(280, 200), reach=0.78)
 
 
 MX = 145    # the male sign's circle, between the ears
