@@ -61,7 +61,12 @@ def build_body():
         Ellipsoid('belly', B(-12.0, 6.8, 0.3), (7.0, 6.0, 7.2), BODY_R, blend=3.0, comb=back),
         Ellipsoid('rump', B(-19.0, 7.2, 0.0), (5.8, 6.6, 6.8), BODY_R, blend=2.5, comb=back),
         Cone('neck', B(1.8, 10.5, 0.0), HEAD.w((0, -0.6, -1.6)), 4.6, 3.3, blend=2.0, comb=(0, -1, 0.3)),
-        Ellipsoid('scapula', B(-1.0, 12.0, 3.4), (3.6, 3.0, 2.0), BODY_R @ cp.rot(0, 0, 35), blend=2.2, comb=back),
+        # the shoulder blades stand up above the line of the back, as they do
+        # in a cat resting on its forelegs; the back dips behind them and
+        # rises again over the hips
+        Ellipsoid('scapula', B(-1.2, 13.0, 2.9), (3.4, 2.7, 1.7), BODY_R @ cp.rot(0, 0, 35), blend=2.0, comb=back),
+        Ellipsoid('scapula2', B(-1.2, 13.0, -2.9), (3.4, 2.7, 1.7), BODY_R @ cp.rot(0, 0, 35), blend=2.0, comb=back),
+        Ellipsoid('hip', B(-17.0, 11.6, 2.6), (2.8, 1.8, 1.8), BODY_R, blend=2.6, comb=back),
     ]
     parts += HEAD.parts()
     # front legs: the upper arm runs down and back from the shoulder blade to
@@ -165,7 +170,7 @@ class Lying(cp.Scene):
         legs = self.W(wts, 'arm1', 'arm2', 'arm21', 'arm22', 'fpaw', 'hpaw', 'shank', 'ftoe', 'htoe')
         upper = self.W(wts, 'elbow', 'arm0', 'arm20')
         tail = self.W(wts, 'tail')
-        headw = self.W(wts, 'h') - self.W(wts, 'hpaw')
+        headw = self.W(wts, 'h') - self.W(wts, 'hpaw', 'hip', 'htoe')
         # one set of narrow stripes, each a ring round the body from the spine
         # down the flank, sweeping back a little as it descends, so it wraps
         # the body's form; their edges are ragged along the fur
