@@ -395,6 +395,8 @@ class Scene:
     grain = 0.0          # sensor noise, as a share of the signal
     soften = 0.0         # the lens's slight softness, in pixels of the render
     bounce = None        # light thrown back by the ground: (colour, unit normal of the ground)
+    catchlight = 0.988   # cosine of the key light's half-size as the eyes mirror it
+    ao_floor = 0.0       # the least sky light the body's occlusion leaves
 
     def post(self, img, depth, alpha, cam):
         return img
@@ -509,21 +511,29 @@ def render(scene, width, height, ss=2, verbose=False):
     comb = sum(wts[i][:, None] * part.comb_at(P) for i, part in enumerate(body.parts))
     sh = soft_shadow(body.sdf, P + N * 0.03, L, k=scene.shadow_k)
     ao = occlusion(body.sdf, P, N, scale=scene.body_ao)
+    # fur fills the body's deep creases, which never fall fully dark
+    ao = scene.ao_floor + (1 - scene.ao_floor) * ao
     w = scene.wrap
     diff = np.clip((N @ L + w) / (1 + w), 0, 1)
     V = -dirs[ib]
     Hh = L + V
     Hh = Hh / np.linalg.norm(Hh, axis=1, keepdims=True)
     nh = np.clip(np.einsum('ij,ij->i', N, Hh), 0, 1)
-    # wet surfaces (eyes, gloss above 1) show a small sharp highlight
-    spec = np.where(gloss > 1, nh ** 900 * gloss, nh ** 30 * gloss)
+    # wet surfaces (eyes, gloss above 1) mirror the key light: a small crisp
+    # disc (the catchlight, the size of the light seen from the eye) in a
+    # faint halo; the eye sits under the brow, so the brow's soft shadow must
+    # not put the catchlight out entirely
+    wet = gloss > 1
+    disc = smoothstep(scene.catchlight - 0.004, scene.catchlight, nh)
+    spec = np.where(wet, (2.6 * disc + 0.25 * nh ** 300) * gloss, nh ** 30 * gloss)
+    sh_spec = np.where(wet, np.maximum(sh, 0.75), sh)
     sheen = furamt * scene.sheen * nh ** 6 * sh
     amb = ao * (0.55 + 0.45 * np.clip(N[:, 1], -1, 1))
     light_in = scene.key * (diff * sh)[:, None] + scene.sky * amb[:, None]
     if scene.bounce is not None:
         bcol, bn = scene.bounce
         light_in = light_in + np.outer(ao * np.clip(-(N @ np.asarray(bn, float)), 0, 1), bcol)
-    col = albedo * light_in + (spec * sh)[:, None] * scene.key
+    col = albedo * light_in + (spec * sh_spec)[:, None] * scene.key
 
     # screen direction of the fur at each body pixel
     p2 = cam.project(P)
@@ -592,6 +602,8 @@ class Head:
     eye_depth = 0.0
     cheek_fluff = 1.0  # the cheeks' ruff of longer hair
     muzzle_drop = 0.0   # how much longer the muzzle is: nose, pads, chin and mouth move down
+    pad_dots = 0.55     # how dark the rows of whisker roots show on the pads
+    mouth_ink = 0.7     # how dark the mouth and the groove under the nose show
 
     def __init__(self, prefix, R=None, T=(0, 0, 0), s=1.0, iris=('#9f5a02', '#d8a010'),
                  nose='#3a1a14', skin=('#b07068', '#3a1a16'), ear_tilt=0.0, pupil=(0.36, 0.76), lid=1.0):
@@ -699,10 +711,17 @@ class Head:
             ry = best[:, 1] / (0.86 * self.EYE_R)
             r = np.sqrt(rx * rx + ry * ry)
             ang = np.arctan2(ry, rx)
+            # the iris: fine radial fibres, darker round the pupil and in a ring
+            # at the rim, and brighter low down on the side away from the
+            # light, where the light that comes in through the cornea lands
             fib = noise(np.stack([np.cos(ang) * 6, np.sin(ang) * 6, r * 2.2], axis=1), 1.5)
-            iris = mix(self.iris[0][None, :], self.iris[1][None, :],
-                       np.clip(smoothstep(0.95, 0.35, r) * (0.6 + 0.6 * fib), 0, 1)[:, None])
-            iris = mix(iris, self.iris[0][None, :] * 0.22, smoothstep(0.72, 0.98, r)[:, None])
+            fine_f = noise(np.stack([np.cos(ang) * 22, np.sin(ang) * 22, r * 1.5], axis=1), 1.0)
+            t_ = np.clip(smoothstep(0.98, 0.45, r) * (0.55 + 0.5 * fib + 0.35 * (fine_f - 0.5)), 0, 1)
+            iris = mix(self.iris[0][None, :], self.iris[1][None, :], t_[:, None])
+            iris = iris * (0.7 + 0.3 * smoothstep(self.pupil[0] * 0.9, self.pupil[0] * 1.6, r))[:, None]
+            glow = smoothstep(0.2, 0.85, r) * smoothstep(0.1, -0.7, ry)
+            iris = iris * (1 + 0.35 * glow)[:, None]
+            iris = mix(iris, self.iris[0][None, :] * 0.22, smoothstep(0.76, 0.98, r)[:, None])
             px, py = self.pupil
             pupil = smoothstep(1.05, 0.95, np.sqrt((rx / px) ** 2 + (ry / py) ** 2))
             iris = mix(iris, v3(0.004, 0.003, 0.003)[None, :], pupil[:, None])
@@ -734,23 +753,47 @@ class Head:
                 cx = 0.55 + 0.27 * k + 0.1 * row
                 d = np.hypot(ax - cx, y - y0)
                 spots |= d < 0.075
-        alb[spots & pads & front] = mix(alb[spots & pads & front], v3(0.02, 0.015, 0.012)[None, :], 0.55)
+        alb[spots & pads & front] = mix(alb[spots & pads & front], v3(0.02, 0.015, 0.012)[None, :], self.pad_dots)
         nostril = (np.hypot(ax - 0.2, y + 0.33) < 0.085) & (W('nose', 'noseW') > 0.3)
         alb[nostril] = v3(0.01, 0.006, 0.005)
         line = (philtrum | mouth) & front & (W('muzzle', 'padL', 'padR', 'chin', 'cheeks') > 0.3)
-        alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], 0.7)
+        alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], self.mouth_ink)
 
-    def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False):
+    def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False, width=0.62, droop=1.0, reach=1.0):
+        """The whiskers as vector strokes: three rows rooted in the whisker
+        pads, fanning out (the top row a little upwards, the bottom row
+        downwards), bowed forward and drooping at their tips, each a tapered
+        shape from a thick root to a fine point."""
         out = []
+        dm = self.muzzle_drop
+        rng = np.random.default_rng(int(abs(self.T).sum() * 10) + 5)
         for side in (-1, 1):
-            for i in range(5):
-                a = v3(side * (0.75 + 0.16 * i), -0.72 - 0.13 * i - self.muzzle_drop, 3.95 - 0.1 * i)
-                b = v3(side * (6.6 - 0.4 * i), -0.3 - 0.95 * i - self.muzzle_drop, 1.8)
-                c = (a + b) / 2 + v3(0, 0.55 - 0.1 * i, 0.8)
-                (ax, ay), (bx, by), (cx, cy) = cam.project(np.stack([self.w(a), self.w(b), self.w(c)]))
-                w = 0.62 - 0.05 * i
-                out.append(f'<path d="M{ax:.1f},{ay:.1f} Q{cx:.1f},{cy:.1f} {bx:.1f},{by:.1f}" stroke-width="{w * min(self.s * 1.0, 1.2):.2f}"/>')
-        return (f'<g stroke="{color}" fill="none" stroke-linecap="round" opacity="{opacity}">\n    '
+            for row, y0 in enumerate((-0.72, -0.98, -1.22)):
+                for k in range(4 if row < 2 else 3):
+                    x0 = 0.6 + 0.27 * k + 0.1 * row
+                    # the root on the pad's skin
+                    q = 1 - ((x0 - 0.85) / 1.05) ** 2 - ((y0 + 0.95) / 0.85) ** 2
+                    z0 = 3.35 + 0.9 * np.sqrt(max(q, 0.05)) - 0.05
+                    a = v3(side * x0, y0 - dm, z0)
+                    length = (6.2 - 0.35 * k - 0.3 * row + 0.4 * rng.standard_normal()) * reach
+                    rise = (1.3 - 1.0 * row - 0.25 * k + 0.25 * rng.standard_normal())
+                    b = a + v3(side * length, rise - 0.6 * droop, -1.8 - 0.2 * k)
+                    c = a + v3(side * length * 0.45, rise * 0.55 + 0.45, 0.3)
+                    pts = cam.project(np.stack([self.w(a), self.w(c), self.w(b)]))
+                    (ax, ay), (cx, cy), (bx, by) = pts
+                    t = np.linspace(0, 1, 14)[:, None]
+                    curve = (1 - t) ** 2 * pts[0] + 2 * (1 - t) * t * pts[1] + t ** 2 * pts[2]
+                    tang = np.gradient(curve, axis=0)
+                    nrm = np.stack([-tang[:, 1], tang[:, 0]], axis=1)
+                    nrm /= np.linalg.norm(nrm, axis=1, keepdims=True) + 1e-9
+                    half = 0.5 * width * min(self.s, 1.2) * (1 - 0.88 * t[:, 0]) * (1.1 - 0.12 * row)
+                    left = curve + nrm * half[:, None]
+                    right = curve - nrm * half[:, None]
+                    poly = np.concatenate([left, right[::-1]])
+                    d = 'M' + ' L'.join(f'{px:.2f},{py:.2f}' for px, py in poly) + ' Z'
+                    op = opacity * (0.75 + 0.25 * rng.random())
+                    out.append(f'<path d="{d}" opacity="{op:.2f}"/>')
+        return (f'<g fill="{color}" stroke="none">\n    '
                 + '\n    '.join(out) + '\n</g>')
 
 
