@@ -24,8 +24,8 @@ PX = W / 560   # hair lengths are in pixels of the render
 
 WHITE = rgb('#f1efe9')
 CREAM = rgb('#efe6d6')
-BROWN = rgb('#9a6438')
-DARKBROWN = rgb('#4a2c18')
+BROWN = rgb('#8c6a4c')
+DARKBROWN = rgb('#2e2119')
 PINK = rgb('#e9a7a4')
 NOSE = rgb('#d88a88')
 BLACK = rgb('#1d1a18')
@@ -36,33 +36,36 @@ BLACK = rgb('#1d1a18')
 # head at the front turned up to the camera, chin on its forepaws; its plumed
 # tail round the front.
 white = Cat('longhair')
-white.fur = 4.6 * PX
-white.fuzz = 1.0
+white.fur = 3.8 * PX
+white.fuzz = 0.7
 # spine from the neck at the back round the left to the hips at the front right
 wsp = np.array([[1.0, 8.5, -3.0], [-4.0, 9.0, -2.5], [-9.0, 9.0, 2.0], [-7.0, 8.5, 8.5], [-1.0, 8.0, 11.0], [4.0, 7.0, 9.5]])
 white.spine = wsp
 white.add(Ellipsoid([-3.0, 7.2, -0.5], [6.4, 6.8, 7.0], forward=[-1, 0, 0.4], part='chest'), 4)
 white.add(Ellipsoid([-8.0, 7.4, 4.0], [6.8, 7.0, 7.2], forward=[0.3, 0, 1], part='belly'), 6)
 white.add(Ellipsoid([-3.5, 7.2, 9.0], [6.4, 6.8, 6.8], forward=[1, 0, 0.3], part='loin'), 5)
-# the upper thigh, knee towards the chin, the hind paw beside it
+# the upper thigh, knee towards the chin; the hind leg folds under it, out of sight
 white.add(Ellipsoid([1.5, 7.6, 8.0], [4.8, 5.8, 6.2], forward=[0.3, -0.2, -1], up=[0.3, 1, 0], part='thigh'), 4)
-white.add(Cone([3.0, 4.0, 4.5], [7.0, 2.0, 8.5], 2.3, 1.6, part='shin'), 1.5)
-white.add(Cone([7.0, 2.0, 8.5], [5.0, 1.8, 11.0], 1.6, 1.7, part='hindfoot', squash=0.7), 1.0)
 # forelegs: shoulder, elbow, forearm forward to the paws under the chin
-white.add(Cone([0.5, 6.0, -0.5], [3.0, 2.6, 1.0], 3.0, 2.1, part='upperarm'), 2.0)
-white.add(Cone([3.0, 2.6, 1.0], [5.5, 1.9, 6.0], 2.0, 1.6, part='forearm'), 1.0)
-white.add(Cone([5.5, 1.9, 6.0], [6.3, 1.8, 8.3], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
-# the plumed tail from the hips round the front to the paws
-wtail = np.array([[4.0, 5.5, 10.5], [7.5, 3.2, 12.0], [10.0, 2.6, 9.0], [10.5, 2.5, 5.0]])
+# both reach out in front of it, the paws side by side
+WPAWS = []
+for sh, el, wr, tip in (([0.5, 6.0, -0.5], [3.5, 2.8, 2.0], [7.8, 2.0, 6.6], [8.6, 1.9, 8.8]),
+                        ([-1.5, 5.5, 1.5], [1.0, 2.6, 4.5], [4.9, 1.9, 9.4], [5.3, 1.8, 11.6])):
+    white.add(Cone(sh, el, 3.0, 2.1, part='upperarm'), 2.0)
+    white.add(Cone(el, wr, 1.9, 1.5, part='forearm'), 0.9)
+    white.add(Cone(wr, tip, 1.6, 1.75, part='forepaw', squash=0.65), 0.7)
+    WPAWS.append((np.array(wr), np.array(tip)))
+# the plumed tail from the hips round the front of its own body
+wtail = np.array([[4.0, 5.5, 10.0], [3.5, 2.8, 12.6], [-1.0, 2.3, 13.4], [-5.5, 2.2, 11.6]])
 white.tail = wtail
-for i, r in enumerate([2.6, 3.0, 2.9]):
-    white.add(Cone(wtail[i], wtail[i + 1], r, [3.0, 2.9, 2.2][i], part='tail'), 1.0)
-whead = np.array([3.5, 10.0, -2.5])
-white.add(Cone([-1.0, 9.0, -1.5], whead + [-1.5, -0.5, 0.5], 5.2, 4.0, part='neck'), 3.0)
-add_head(white, whead, norm([0.2, 0.65, 0.75]), [0.0, 0.6, -1.0], size=1.32, ear_tilt=0.7, ear_size=0.9)
+for i, r in enumerate([2.2, 2.4, 2.3]):
+    white.add(Cone(wtail[i], wtail[i + 1], r, [2.4, 2.3, 1.6][i], part='tail'), 1.0)
+whead = np.array([2.0, 12.2, -3.0])
+white.add(Cone([-2.5, 9.5, -2.0], whead + [-1.8, -1.2, 0.3], 5.0, 3.6, part='neck'), 2.2)
+add_head(white, whead, norm([0.25, 0.6, 0.75]), [0.0, 1.0, -0.55], size=1.2, ear_tilt=0.3, ear_size=1.0)
 # the ruff: long hair round the cheeks
 hc, hr, hu, hf = white.head
-white.add(Ellipsoid(hc - hu * 1.5 - hf * 0.5, [6.2, 4.2, 3.6], forward=hf, up=hu, part='ruff'), 2.0)
+white.add(Ellipsoid(hc - hu * 2.2 - hf * 1.2, [5.0, 3.2, 3.0], forward=hf, up=hu, part='ruff'), 1.2)
 
 
 def white_coat(p, part, c, n):
@@ -70,7 +73,17 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.32, lid_w=0.28)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.2, lid_w=0.28)
+    # the toes: three shallow grooves across the front of each paw
+    for wr, tip in WPAWS:
+        ax = norm(tip - wr)
+        side = norm(np.cross(ax, [0.0, 1.0, 0.0]))
+        q = p - tip
+        along = q @ ax
+        lat = q @ side
+        toes = (names == 'forepaw') & (along > -1.4) & (np.abs(lat) < 1.5)
+        groove = toes & (np.abs(np.abs(lat) - 0.55) < 0.16)
+        col[groove] = col[groove] * 0.62
     # the ears' backs and rims a shade darker: thin hair over skin
     ear = names == 'ear'
     rim = ear & ~(n @ c.head[3] > 0.2)
@@ -114,18 +127,14 @@ tab.add(Ellipsoid([11.5, 8.6, -9.5], [7.4, 8.2, 8.4], forward=[0.5, 0, 1], part=
 tab.add(Ellipsoid([12.0, 4.6, -3.0], [5.6, 4.4, 5.6], forward=[0, 0, 1], part='chest'), 4)
 # hind leg: knee forward by the white cat's back, shin and paw on the sheet
 # (its hind legs lie folded against the white cat's back, out of sight)
-# forelegs from the shoulder, elbows bent, forearms towards the white cat
-tab.add(Cone([12.5, 7.0, -4.0], [11.0, 2.8, 1.0], 3.4, 2.3, part='upperarm'), 2.5)
-tab.add(Cone([11.0, 2.8, 1.0], [10.0, 2.0, 7.5], 2.2, 1.7, part='forearm'), 1.2)
-tab.add(Cone([10.0, 2.0, 7.5], [9.0, 1.9, 9.8], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
-# the other foreleg lies folded under the chest, out of sight
+# both forelegs lie folded under the chest, out of sight
 ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-20.5, 2.2, 1.0], [-18.5, 2.0, 7.0], [-14.5, 2.0, 11.0], [-11.0, 2.0, 12.5]])
 tab.tail = ttail
 for i, r in enumerate([2.2, 2.0, 1.9, 1.8, 1.6]):
     tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.6, 1.2][i], part='tail'), 0.8 if i else 1.2)
-thead = np.array([13.5, 8.0, 4.5])
-tab.add(Cone([13.0, 9.5, -4.0], thead + [0.0, 0.5, -2.0], 5.6, 4.2, part='neck'), 3.5)
-add_head(tab, thead, norm([-0.25, 0.55, 0.8]), [0.0, 0.45, -1.0], size=1.05, ear_size=0.9)
+thead = np.array([15.0, 8.6, 5.0])
+tab.add(Cone([13.5, 9.5, -4.0], thead + [0.2, 0.4, -2.6], 5.4, 4.0, part='neck'), 2.6)
+add_head(tab, thead, norm([-0.22, 0.68, 0.7]), [1.0, 0.45, -0.25], size=1.1, ear_tilt=0.2, ear_size=1.0)
 
 
 def tab_coat(p, part, c, n):
@@ -138,11 +147,10 @@ def tab_coat(p, part, c, n):
     upn = norm(p - near)
     top = upn[:, 1] + 0.15 * warp / 3
     body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck', 'shin'])
-    patch1 = body & (s + warp > 1) & (s + warp < 18) & (top > 0.05)
-    patch2 = body & (s + warp > 24) & (top > -0.35)
-    # the shoulder patch runs on over the neck into the cap, so the white
-    # cat's head lies against brown
-    patch2 |= np.isin(names, ['neck']) | ((names == 'chest') & (top > -0.6))
+    # white is the ground: a patch over the rump and one over the middle of
+    # the back, white flanks, shoulders, chest and legs between them
+    patch1 = body & (s + warp < 11) & (top > 0.2)
+    patch2 = body & (s + warp > 17) & (s + warp < 30) & (top > 0.35)
     patch = patch1 | patch2
     tailp = names == 'tail'
     patch |= tailp
@@ -167,7 +175,7 @@ def tab_coat(p, part, c, n):
     tipm = tailp & (ts > 30)
     brown[tipm] = DARKBROWN
     col[patch] = brown[patch]
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.05, lid_w=0.25)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.1, lid_w=0.25)
     ear = names == 'ear'
     outer = ear & ~(n @ hf > 0.35)
     col[outer] = BROWN * 0.7
@@ -195,10 +203,10 @@ def sheet_height(x, z):
     pts = np.stack([x * 0.03 + z * 0.02, z * 0.1 - x * 0.015, np.full_like(x, 0.5)], 1)
     n1 = fbm(pts, 3)
     # creases: ridges where the noise crosses its middle
-    folds = 0.75 * n1 + 0.25 * (1 - np.abs(fbm(pts * 1.3 + 3.0, 2) - 0.5) * 2) ** 4
+    folds = 0.6 * n1 + 0.4 * (1 - np.abs(fbm(pts * 1.3 + 3.0, 2) - 0.5) * 2) ** 6
     # the sheet drawn in towards the cats, where their weight presses it
     press = np.exp(-((x + 1) ** 2 / 700 + (z + 4) ** 2 / 400))
-    return folds * 6.0 - press * 2.0
+    return folds * 10.0 - press * 2.0
 
 
 def sheet_normal(p):
@@ -228,8 +236,8 @@ sc.ground_normal = sheet_normal
 sc.backdrop = backdrop
 
 img = sc.render(fur=True, seed=2)
-white.s = 1.32
-tab.s = 1.05
+white.s = 1.2
+tab.s = 1.1
 img = draw_lines(sc, img, whiskers(white, count=3, length=6.0, seed=3) + whiskers(tab, count=3, length=5.5, seed=4),
                  0.5 * W / 560, np.array([1.1, 1.08, 1.02]), alpha=0.7)
 out = tonemap(img, exposure=1.0, grain=0.01)
