@@ -67,8 +67,9 @@ hpaw = np.array([8.0, 1.6, 11.0])
 cat.add(Cone(hock, hpaw, 1.4, 1.5, part='hindfoot', squash=0.75), 1.0)
 cat.add(Ellipsoid(hpaw + [-0.6, 0.1, 0.6], [1.9, 1.2, 1.8], forward=hpaw - hock, part='hindfoot'), 0.8)
 # neck from the withers to the skull
-head_c = np.array([-12.8, 7.6, 9.2])
-cat.add(Cone([-8.0, 10.6, 0.5], head_c + [1.6, 0.4, -2.6], 5.4, 4.2, part='neck'), 3.0)
+head_c = np.array([-15.2, 7.0, 7.6])
+NECK = (np.array([-8.5, 10.8, 0.0]), head_c + [2.2, 0.8, -2.4])
+cat.add(Cone(NECK[0], NECK[1], 5.4, 4.2, part='neck'), 3.0)
 # forelegs: the upper (left) one lies forward from the shoulder, elbow, forearm
 # along the floor to the paw beside the chin; the lower one tucked, paw showing
 shoulder = np.array([-5.0, 8.0, 3.0])
@@ -77,8 +78,8 @@ wrist = np.array([2.5, 2.0, 10.5])
 cat.add(Cone(shoulder, elbow, 3.6, 2.4, part='upperarm'), 2.5)
 cat.add(Cone(elbow, wrist, 2.3, 1.7, part='forearm'), 1.2)
 cat.add(Cone(wrist, wrist + [2.4, -0.2, 1.2], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
-elbow2 = np.array([-9.5, 3.0, 4.0])
-wrist2 = np.array([-9.5, 1.9, 12.5])
+elbow2 = np.array([-10.5, 3.0, 3.5])
+wrist2 = np.array([-12.0, 1.9, 11.0])
 cat.add(Cone([-8.0, 6.5, 1.0], elbow2, 3.0, 2.2, part='upperarm'), 2.0)
 cat.add(Cone(elbow2, wrist2, 2.1, 1.6, part='forearm'), 1.0)
 cat.add(Cone(wrist2, wrist2 + [1.2, -0.2, 2.4], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
@@ -93,7 +94,7 @@ for i in range(len(tail) - 1):
 
 # the head: skull, cheeks, muzzle, chin, ears.  Face towards the camera,
 # tipped down and a little to the right, chin on the toy.
-hf = norm([0.42, -0.15, 1.0])          # where the face looks
+hf = norm([-0.15, -0.15, 1.0])          # where the face looks
 hu = norm(np.cross(hf, np.cross([-0.08, 1.0, 0.0], hf)))
 hr = norm(np.cross(hu, hf))            # the cat's left, seen on screen right
 cat.head = (head_c, hr, hu, hf)
@@ -177,6 +178,14 @@ def coat(p, part, c, n):
     bull = np.maximum(line(r, 2.0), line(r - 4.4, 0.85))
     outer = line(r - 7.2, 0.8) * (opening < 0.55)
     marks = np.where(r < 8.4, np.maximum(bull, outer), marks)
+    # the necklaces: two dark rings round the throat where the neck leaves
+    # the shoulders, which is what shows the neck under the coat
+    na, nb = NECK
+    nl = np.linalg.norm(nb - na)
+    tn = (p - na) @ (nb - na) / nl
+    for t0 in (0.45, 0.75):
+        ring = line(tn - t0 * nl, 0.45) * np.isin(names, ['neck', 'chest'])
+        marks = np.maximum(marks, ring)
     # below the flank the markings break into a few spots, the belly pale
     dark = np.where(body, marks, 0.0)
     # legs and tail: bars across the limb
@@ -250,7 +259,7 @@ toy.fur = 2.2 if not PREVIEW else 1.1
 toy.fuzz = 1.1
 toy.sheen = 0.1
 toy.sink = 0.6
-toy_c = np.array([-17.4, 3.2, 12.4])
+toy_c = np.array([-18.8, 3.2, 12.2])
 toy.add(Ellipsoid(toy_c, [4.3, 3.3, 4.0], part='toy'), 1)
 TOYPINK = rgb('#f08fb6')
 
@@ -269,7 +278,7 @@ sc.cats = [cat, toy]
 sc.sun_dir = norm([-0.88, 0.45, 0.15])
 sc.sun = np.array([1.0, 0.82, 0.6]) * 2.1
 sc.sky = np.array([0.62, 0.58, 0.56]) * 0.5
-sc.camera([6.0, 36.0, 78.0], [5.0, 5.5, 0.0], 44)
+sc.camera([6.0, 36.0, 78.0], [5.0, 7.0, 0.0], 44)
 sc.focus = 80.0
 sc.aperture = 0.07 * W / 280
 sc.max_blur = 6.0 * W / 280
@@ -366,9 +375,9 @@ img = sc.render(fur=True)
 # the string: from the toy in a loose loop across the floor; whiskers
 tt = np.linspace(0, 1, 60)
 ang = tt * np.pi * 2.2 - 0.3
-loop = np.stack([-21.0 + 5.5 * np.cos(ang) + tt * 3, np.full_like(tt, 0.12), 18.5 + 3.2 * np.sin(ang) - tt * 4.5], 1)
-string = np.concatenate([np.array([[-17.5, 1.2, 15.0], [-19.0, 0.3, 16.6]]), loop])
-img = draw_lines(sc, img, [string], 0.9 * W / 560, np.array([0.55, 0.5, 0.44]), alpha=0.9, blur=0.6 * W / 560)
+loop = np.stack([-2.2 + 5.5 * np.cos(ang) + tt * 3, np.full_like(tt, 0.12), 6.3 + 3.2 * np.sin(ang) - tt * 4.5], 1)
+string = toy_c * [1, 0, 1] + np.concatenate([np.array([[1.3, 1.2, 2.8], [-0.2, 0.3, 4.4]]), loop])
+img = draw_lines(sc, img, [string], 1.3 * W / 560, np.array([0.8, 0.74, 0.66]), alpha=0.95, blur=0.5 * W / 560)
 img = draw_lines(sc, img, whiskers(cat, count=3, length=6.5, seed=1), 0.6 * W / 560, np.array([1.1, 1.08, 1.0]), alpha=0.75)
 out = tonemap(img, exposure=1.05, grain=0.012)
 
