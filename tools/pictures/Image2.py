@@ -32,40 +32,47 @@ BLACK = rgb('#1d1a18')
 
 
 # ------------------------------------------------------------ the long-haired white cat
-# Curled on its right side at the left of the pair, back to the upper left,
-# head at the front turned up to the camera, chin on its forepaws; its plumed
-# tail round the front.
+# Lying in the crook of the patched cat, head at the front towards the
+# camera, chin low over its forepaws; its body behind the head, curling round
+# to the haunch at the left; its plumed tail round the front to the paws.
 white = Cat('longhair')
 white.fur = 3.8 * PX
 white.fuzz = 0.7
-# spine from the neck at the back round the left to the hips at the front right
-wsp = np.array([[1.0, 8.5, -3.0], [-4.0, 9.0, -2.5], [-9.0, 9.0, 2.0], [-7.0, 8.5, 8.5], [-1.0, 8.0, 11.0], [4.0, 7.0, 9.5]])
+# spine from the withers behind the head back and round the left to the hips
+wsp = np.array([[0.5, 9.8, -0.5], [-4.5, 9.8, -3.5], [-9.5, 9.2, -0.5], [-11.0, 8.5, 4.5], [-9.0, 7.5, 8.0]])
 white.spine = wsp
-white.add(Ellipsoid([-3.0, 7.2, -0.5], [6.4, 6.8, 7.0], forward=[-1, 0, 0.4], part='chest'), 4)
-white.add(Ellipsoid([-8.0, 7.4, 4.0], [6.8, 7.0, 7.2], forward=[0.3, 0, 1], part='belly'), 6)
-white.add(Ellipsoid([-3.5, 7.2, 9.0], [6.4, 6.8, 6.8], forward=[1, 0, 0.3], part='loin'), 5)
-# the upper thigh, knee towards the chin; the hind leg folds under it, out of sight
-white.add(Ellipsoid([1.5, 7.6, 8.0], [4.8, 5.8, 6.2], forward=[0.3, -0.2, -1], up=[0.3, 1, 0], part='thigh'), 4)
+white.add(Ellipsoid([0.5, 7.0, 0.5], [6.0, 6.6, 6.2], forward=[0, 0, 1], part='chest'), 4)
+white.add(Ellipsoid([-5.0, 7.4, -2.5], [6.8, 7.2, 7.0], forward=[1, 0, 0.3], part='belly'), 6)
+white.add(Ellipsoid([-9.5, 7.2, 2.5], [6.0, 6.8, 6.8], forward=[0.2, 0, 1], part='loin'), 5)
+# the shoulder blades either side of the withers
+for sx in (-2.8, 2.8):
+    white.add(Ellipsoid([0.5 + sx, 11.2, -0.5], [2.6, 2.2, 3.4], forward=[0, 0.3, 1], part='chest'), 3.0)
+# the upper thigh at the left front, knee towards the paws; the hind leg
+# folds under it, out of sight
+white.add(Ellipsoid([-8.5, 7.6, 7.0], [4.8, 5.8, 6.0], forward=[0.6, -0.2, 0.8], part='thigh'), 3.5)
 # forelegs: shoulder, elbow, forearm forward to the paws under the chin
-# both reach out in front of it, the paws side by side
 WPAWS = []
-for sh, el, wr, tip in (([0.5, 6.0, -0.5], [3.5, 2.8, 2.0], [7.8, 2.0, 6.6], [8.6, 1.9, 8.8]),
-                        ([-1.5, 5.5, 1.5], [1.0, 2.6, 4.5], [4.9, 1.9, 9.4], [5.3, 1.8, 11.6])):
-    white.add(Cone(sh, el, 3.0, 2.1, part='upperarm'), 2.0)
-    white.add(Cone(el, wr, 1.9, 1.5, part='forearm'), 0.9)
-    white.add(Cone(wr, tip, 1.6, 1.75, part='forepaw', squash=0.65), 0.7)
-    WPAWS.append((np.array(wr), np.array(tip)))
-# the plumed tail from the hips round the front of its own body
-wtail = np.array([[4.0, 5.5, 10.0], [3.5, 2.8, 12.6], [-1.0, 2.3, 13.4], [-5.5, 2.2, 11.6]])
+for sx in (-1, 1):
+    sh = np.array([0.8 + sx * 2.8, 6.0, 2.5])
+    el = np.array([0.8 + sx * 3.2, 2.8, 5.2])
+    wr = np.array([0.8 + sx * 2.7, 1.9, 10.2])
+    tip = np.array([0.8 + sx * 2.5, 1.8, 12.4])
+    white.add(Cone(sh, el, 2.8, 2.0, part='upperarm'), 2.0)
+    white.add(Cone(el, wr, 1.8, 1.45, part='forearm'), 0.8)
+    white.add(Cone(wr, tip, 1.55, 1.7, part='forepaw', squash=0.65), 0.6)
+    WPAWS.append((wr, tip))
+# the plumed tail from the hips round the front of its own body to the paws
+wtail = np.array([[-12.0, 5.0, 3.0], [-12.0, 2.6, 9.0], [-7.5, 2.2, 12.6], [-3.2, 2.0, 13.4]])
 white.tail = wtail
 for i, r in enumerate([2.2, 2.4, 2.3]):
-    white.add(Cone(wtail[i], wtail[i + 1], r, [2.4, 2.3, 1.6][i], part='tail'), 1.0)
-whead = np.array([2.0, 12.2, -3.0])
-white.add(Cone([-2.5, 9.5, -2.0], whead + [-1.8, -1.2, 0.3], 5.0, 3.6, part='neck'), 2.2)
-add_head(white, whead, norm([0.25, 0.6, 0.75]), [0.0, 1.0, -0.55], size=1.2, ear_tilt=0.3, ear_size=1.0)
-# the ruff: long hair round the cheeks
+    white.add(Cone(wtail[i], wtail[i + 1], r, [2.4, 2.3, 1.5][i], part='tail'), 0.8)
+whead = np.array([0.8, 10.2, 6.4])
+white.add(Cone([0.5, 10.0, -0.5], whead + [0.0, -0.6, -2.6], 4.8, 3.6, part='neck'), 2.0)
+HEAD0 = len(white.shapes)   # the skull, the first of the head's shapes
+add_head(white, whead, norm([0.1, 0.5, 0.86]), [0.0, 0.8, -1.0], size=1.15, ear_tilt=0.3, ear_size=1.05)
+# the ruff: long hair under the cheeks
 hc, hr, hu, hf = white.head
-white.add(Ellipsoid(hc - hu * 2.2 - hf * 1.2, [5.0, 3.2, 3.0], forward=hf, up=hu, part='ruff'), 1.2)
+white.add(Ellipsoid(hc - hu * 2.4 - hf * 1.4, [4.6, 2.8, 2.6], forward=hf, up=hu, part='ruff'), 1.0)
 
 
 def white_coat(p, part, c, n):
@@ -73,7 +80,13 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.2, lid_w=0.28)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.15, lid_w=0.28)
+    # the chest in the shade of the head where the two meet: the crease
+    # under the chin that shows the head is its own
+    own = ~np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin', 'ear', 'ruff', 'neck'])
+    dh = c.shapes[HEAD0][0].sdf(p)
+    under = own & (p[:, 1] < c.head[0][1])
+    col[under] *= (1 - 0.3 * smoothstep(3.5, 0.3, dh[under]))[:, None]
     # the toes: three shallow grooves across the front of each paw
     for wr, tip in WPAWS:
         ax = norm(tip - wr)
@@ -128,10 +141,10 @@ tab.add(Ellipsoid([12.0, 4.6, -3.0], [5.6, 4.4, 5.6], forward=[0, 0, 1], part='c
 # hind leg: knee forward by the white cat's back, shin and paw on the sheet
 # (its hind legs lie folded against the white cat's back, out of sight)
 # both forelegs lie folded under the chest, out of sight
-ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-20.5, 2.2, 1.0], [-18.5, 2.0, 7.0], [-14.5, 2.0, 11.0], [-11.0, 2.0, 12.5]])
+ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-21.0, 2.2, 0.5], [-19.8, 2.0, 6.5], [-17.0, 2.0, 10.5]])
 tab.tail = ttail
-for i, r in enumerate([2.2, 2.0, 1.9, 1.8, 1.6]):
-    tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.6, 1.2][i], part='tail'), 0.8 if i else 1.2)
+for i, r in enumerate([2.2, 2.0, 1.9, 1.8]):
+    tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.3][i], part='tail'), 0.8 if i else 1.2)
 thead = np.array([15.0, 8.6, 5.0])
 tab.add(Cone([13.5, 9.5, -4.0], thead + [0.2, 0.4, -2.6], 5.4, 4.0, part='neck'), 2.6)
 add_head(tab, thead, norm([-0.22, 0.68, 0.7]), [1.0, 0.45, -0.25], size=1.1, ear_tilt=0.2, ear_size=1.0)
@@ -199,14 +212,30 @@ sc.shadow_soft = 5.0
 SHEET = rgb('#c3d6ee')
 
 
+# the folds of the sheet: soft ridges drawn out from where the cats lie,
+# fading at both ends; kept off the front, where the lettering lies
+FOLDS = [((-20.0, 6.0), (-46.0, 14.0), 2.4, 2.2), ((-22.0, -8.0), (-50.0, -17.0), 2.8, 2.6),
+         ((-12.0, -20.0), (-24.0, -44.0), 2.2, 2.0), ((7.0, -22.0), (15.0, -44.0), 2.4, 2.2),
+         ((24.0, -14.0), (50.0, -25.0), 2.8, 2.6), ((27.0, 1.0), (50.0, 5.0), 2.2, 2.0),
+         ((24.0, 11.0), (48.0, 21.0), 2.4, 1.8)]
+
+
 def sheet_height(x, z):
-    pts = np.stack([x * 0.03 + z * 0.02, z * 0.1 - x * 0.015, np.full_like(x, 0.5)], 1)
-    n1 = fbm(pts, 3)
-    # creases: ridges where the noise crosses its middle
-    folds = 0.6 * n1 + 0.4 * (1 - np.abs(fbm(pts * 1.3 + 3.0, 2) - 0.5) * 2) ** 6
+    pts = np.stack([x * 0.03 + z * 0.02, z * 0.05 - x * 0.015, np.full_like(x, 0.5)], 1)
+    h = (fbm(pts, 3) - 0.5) * 3.0
+    for (x0, z0), (x1, z1), w, a in FOLDS:
+        vx, vz = x1 - x0, z1 - z0
+        L2 = vx * vx + vz * vz
+        t = ((x - x0) * vx + (z - z0) * vz) / L2
+        tc = np.clip(t, 0, 1)
+        d = np.hypot(x - x0 - tc * vx, z - z0 - tc * vz)
+        # a fold wanders a little along its length
+        d = d + (fbm(np.stack([x * 0.08, z * 0.08, np.full_like(x, x0)], 1), 2) - 0.5) * 1.5
+        taper = smoothstep(0.0, 0.3, t) * (1 - smoothstep(0.75, 1.05, t))
+        h = h + a * np.exp(-(d / w) ** 2) * taper
     # the sheet drawn in towards the cats, where their weight presses it
     press = np.exp(-((x + 1) ** 2 / 700 + (z + 4) ** 2 / 400))
-    return folds * 10.0 - press * 2.0
+    return h - press * 2.0
 
 
 def sheet_normal(p):
@@ -236,7 +265,7 @@ sc.ground_normal = sheet_normal
 sc.backdrop = backdrop
 
 img = sc.render(fur=True, seed=2)
-white.s = 1.2
+white.s = 1.15
 tab.s = 1.1
 img = draw_lines(sc, img, whiskers(white, count=3, length=6.0, seed=3) + whiskers(tab, count=3, length=5.5, seed=4),
                  0.5 * W / 560, np.array([1.1, 1.08, 1.02]), alpha=0.7)
