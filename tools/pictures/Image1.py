@@ -55,6 +55,8 @@ cat.add(Ellipsoid([9.0, 13.0, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part=
 cat.add(Ellipsoid([6.5, 7.8, -2.5], [7.4, 7.2, 8.0], forward=[0.8, -0.1, 0.7], part='loin'), 6)
 # the breastbone and the lower chest, resting on the floor under the neck
 cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='chest'), 4)
+# the lower belly and inner thigh, resting on the floor inside the curl
+cat.add(Ellipsoid([3.5, 3.4, 6.2], [6.8, 3.2, 3.6], forward=[1, 0, 0.1], part='belly'), 3)
 # the left (upper) thigh, knee forward, haunch round
 cat.add(Ellipsoid([8.8, 8.8, 2.5], [5.8, 6.4, 7.4], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
 # lower leg from knee to hock, lying forward on the floor, then the hind paw
@@ -85,8 +87,8 @@ cat.add(Cone(elbow2, wrist2, 2.1, 1.6, part='forearm'), 1.0)
 cat.add(Cone(wrist2, wrist2 + [1.2, -0.2, 2.4], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
 # tail: from the root round the front, tapering, tip by the forepaw
 tail = np.array([
-    [12.5, 6.5, 3.0], [14.8, 3.0, 8.0], [12.5, 1.8, 12.8], [5.0, 1.6, 14.6],
-    [-1.0, 1.6, 14.8], [-5.5, 1.7, 14.2], [-7.8, 1.9, 12.6]])
+    [12.5, 6.5, 3.0], [14.6, 3.0, 7.6], [12.0, 1.8, 11.8], [5.0, 1.7, 13.0],
+    [-1.0, 1.7, 13.4], [-5.5, 1.8, 13.0], [-7.8, 1.9, 11.8]])
 trad = [1.9, 1.7, 1.6, 1.5, 1.4, 1.25, 1.0]
 cat.tail = tail
 for i in range(len(tail) - 1):
@@ -149,10 +151,13 @@ def coat(p, part, c, n):
     # a little unevenness, as a real coat has: lines wander and vary in width
     ws = s + (fbm(p * 0.35 + 5.0, 2) - 0.5) * 1.6
     wv = v + (fbm(p * 0.35 + 9.0, 2) - 0.5) * 1.4
-    wid = 0.85 + 0.3 * fbm(p * 0.6 + 13.0, 2)
+    wid = 1.0 + 0.3 * fbm(p * 0.6 + 13.0, 2)
+
+    # and their edges are broken by the hair, not cut
+    jag = (fbm(p * 2.6 + 31.0, 2) - 0.5) * 0.7
 
     def line(d, w):
-        return smoothstep(w * wid + 0.3, w * wid - 0.3, np.abs(d))
+        return smoothstep(w * wid + 0.3, w * wid - 0.3, np.abs(d) + jag)
 
     # three lines down the back from the shoulders to the tail, silver between
     back = (ws > 6.0) & (ws < 36.0)
