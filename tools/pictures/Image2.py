@@ -147,7 +147,7 @@ for i, r in enumerate([2.2, 2.0, 1.9, 1.8]):
     tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.3][i], part='tail'), 0.8 if i else 1.2)
 thead = np.array([15.0, 8.6, 5.0])
 tab.add(Cone([13.5, 9.5, -4.0], thead + [0.2, 0.4, -2.6], 5.4, 4.0, part='neck'), 2.6)
-add_head(tab, thead, norm([-0.22, 0.68, 0.7]), [1.0, 0.45, -0.25], size=1.1, ear_tilt=0.2, ear_size=1.0)
+add_head(tab, thead, norm([-0.25, 0.66, 0.7]), [0.8, 0.6, -0.3], size=1.1, ear_tilt=0.2, ear_size=1.0)
 
 
 def tab_coat(p, part, c, n):
@@ -172,9 +172,9 @@ def tab_coat(p, part, c, n):
     q = p - hc
     x, y, z = q @ hr, q @ hu, q @ hf
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
-    # a narrow white stripe up the nose only, the cap over both eyes and ears
+    # a white face with a blaze up the nose; the cap over the brow and the ears
     blaze = (np.abs(x) < 0.45 + 0.35 * np.clip(-y, 0, 5)) & (y < 0.2)
-    cap = head & (y > -1.0) & ~blaze
+    cap = head & (y > 1.3 - 0.3 * np.abs(x)) & ~blaze
     patch |= cap
     patch &= ~np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot'])
     # brown tabby inside the patches: mackerel bars across the spine, rings on the tail
