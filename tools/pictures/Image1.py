@@ -163,10 +163,10 @@ def coat(p, part, c, n):
     back = (ws > 6.0) & (ws < 36.0)
     marks = back * np.maximum(line(wv, 0.55), np.maximum(line(wv - 2.1, 0.45), line(wv + 2.1, 0.45)))
     # the butterfly over the shoulders: a wing outlined in black either side
-    # of the spine, a spot at its heart
+    # of the spine, silver inside
     for side in (-1, 1):
         r = np.hypot(ws - 3.4, (wv - side * 4.6) * 1.2)
-        marks = np.maximum(marks, np.maximum(line(r - 3.6, 0.6), line(r, 1.0)))
+        marks = np.maximum(marks, line(r - 3.6, 0.6))
     # the shoulder: two bars curving down from the wings over the shoulder
     for s0 in (7.6, 9.8):
         d = ws - s0 - 0.12 * np.clip(np.abs(wv) - 4.0, 0, None) ** 1.3
