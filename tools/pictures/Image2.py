@@ -46,7 +46,7 @@ white.add(Ellipsoid([-5.0, 7.4, -2.5], [6.8, 7.2, 7.0], forward=[1, 0, 0.3], par
 white.add(Ellipsoid([-9.5, 7.2, 2.5], [6.0, 6.8, 6.8], forward=[0.2, 0, 1], part='loin'), 5)
 # the shoulder blades either side of the withers
 for sx in (-2.8, 2.8):
-    white.add(Ellipsoid([0.5 + sx, 11.2, -0.5], [2.6, 2.2, 3.4], forward=[0, 0.3, 1], part='chest'), 3.0)
+    white.add(Ellipsoid([0.5 + sx * 1.2, 10.2, -2.0], [2.6, 2.2, 3.4], forward=[0, 0.3, 1], part='chest'), 3.0)
 # the upper thigh at the left front, knee towards the paws; the hind leg
 # folds under it, out of sight
 white.add(Ellipsoid([-8.5, 7.6, 7.0], [4.8, 5.8, 6.0], forward=[0.6, -0.2, 0.8], part='thigh'), 3.5)
@@ -215,8 +215,9 @@ SHEET = rgb('#c3d6ee')
 # the folds of the sheet: soft ridges drawn out from where the cats lie,
 # fading at both ends; kept off the front, where the lettering lies
 FOLDS = [((-20.0, 6.0), (-46.0, 14.0), 2.4, 2.2), ((-22.0, -8.0), (-50.0, -17.0), 2.8, 2.6),
-         ((-12.0, -20.0), (-24.0, -44.0), 2.2, 2.0), ((7.0, -22.0), (15.0, -44.0), 2.4, 2.2),
-         ((24.0, -14.0), (50.0, -25.0), 2.8, 2.6), ((27.0, 1.0), (50.0, 5.0), 2.2, 2.0),
+         ((-12.0, -20.0), (-24.0, -46.0), 2.4, 3.0), ((-2.0, -22.0), (-4.0, -46.0), 2.0, 2.4),
+         ((8.0, -21.0), (17.0, -46.0), 2.6, 3.0), ((20.0, -16.0), (36.0, -40.0), 2.4, 2.6),
+         ((24.0, -12.0), (50.0, -25.0), 2.8, 2.6), ((27.0, 1.0), (50.0, 5.0), 2.2, 2.0),
          ((24.0, 11.0), (48.0, 21.0), 2.4, 1.8)]
 
 
@@ -232,7 +233,8 @@ def sheet_height(x, z):
         # a fold wanders a little along its length
         d = d + (fbm(np.stack([x * 0.08, z * 0.08, np.full_like(x, x0)], 1), 2) - 0.5) * 1.5
         taper = smoothstep(0.0, 0.3, t) * (1 - smoothstep(0.75, 1.05, t))
-        h = h + a * np.exp(-(d / w) ** 2) * taper
+        # a crest a little sharper than its flanks, as cloth folds
+        h = h + a * np.exp(-np.abs(d / w) ** 1.4) * taper
     # the sheet drawn in towards the cats, where their weight presses it
     press = np.exp(-((x + 1) ** 2 / 700 + (z + 4) ** 2 / 400))
     return h - press * 2.0
