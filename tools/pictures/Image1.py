@@ -79,12 +79,14 @@ elbow = np.array([-3.0, 3.0, 7.0])
 wrist = np.array([2.5, 2.0, 10.5])
 cat.add(Cone(shoulder, elbow, 3.6, 2.4, part='upperarm'), 2.5)
 cat.add(Cone(elbow, wrist, 2.3, 1.7, part='forearm'), 1.2)
-cat.add(Cone(wrist, wrist + [2.4, -0.2, 1.2], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
+PAWS = [(wrist, wrist + [2.4, -0.2, 1.2])]
+cat.add(Cone(*PAWS[0], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
 elbow2 = np.array([-10.5, 3.0, 3.5])
 wrist2 = np.array([-12.0, 1.9, 11.0])
 cat.add(Cone([-8.0, 6.5, 1.0], elbow2, 3.0, 2.2, part='upperarm'), 2.0)
 cat.add(Cone(elbow2, wrist2, 2.1, 1.6, part='forearm'), 1.0)
-cat.add(Cone(wrist2, wrist2 + [1.2, -0.2, 2.4], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+PAWS.append((wrist2, wrist2 + [1.2, -0.2, 2.4]))
+cat.add(Cone(*PAWS[1], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
 # tail: from the root round the front, tapering, tip by the forepaw
 tail = np.array([
     [12.5, 6.5, 3.0], [14.6, 3.0, 7.6], [12.0, 1.8, 11.8], [5.0, 1.7, 13.0],
@@ -248,6 +250,14 @@ def coat(p, part, c, n):
         # the pale rim round the eye
         rim = face & (z > 2.0) & (np.abs(u) < 1.9) & (np.abs(y - 0.45) < 0.9) & ~lid
         col[rim] = mix(col[rim], PALE, 0.45)
+    # the toes: shallow grooves across the front of each forepaw
+    for wr, tip in PAWS:
+        ax = norm(tip - wr)
+        side = norm(np.cross(ax, [0.0, 1.0, 0.0]))
+        q = p - tip
+        groove = ((names == 'forepaw') & (q @ ax > -1.5) & (np.abs(q @ side) < 1.6)
+                  & (np.abs(np.abs(q @ side) - 0.6) < 0.17))
+        col[groove] = col[groove] * 0.6
     nose = face & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
     col[nose] = NOSE
     mouth = face & (z > 0) & (((np.abs(x) < 0.12) & (y < -1.6) & (y > -2.3)) |

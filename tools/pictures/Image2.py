@@ -80,6 +80,8 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
+    # the plume of the tail a shade creamier than the body it lies against
+    col[names == 'tail'] = mix(col[names == 'tail'], CREAM * 0.97, 0.6)
     face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.15, lid_w=0.28)
     # the chest in the shade of the head where the two meet: the crease
     # under the chin that shows the head is its own
