@@ -29,7 +29,7 @@ W, H = (280, 200) if PREVIEW else (560, 400)
 # tail wraps round the front from the hips towards the chin.
 
 cat = Cat('tabby')
-cat.fur = 1.9 if not PREVIEW else 1.0
+cat.fur = 2.6 if not PREVIEW else 1.3
 cat.fuzz = 0.3
 cat.sink = 0.9
 cat.fur_parts = dict(cat.fur_parts, skull=0.85, cheeks=0.85, muzzle=0.6, ear=0.55)
