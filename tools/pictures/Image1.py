@@ -51,14 +51,14 @@ cat.add(Ellipsoid([0.0, 7.4, -3.5], [7.2, 6.6, 8.8], forward=[1, 0, -0.2], part=
 # the landmarks under the coat: shoulder blade at the withers, the hip bone
 # above the thigh
 cat.add(Ellipsoid([-8.0, 13.2, -1.5], [3.2, 2.4, 4.2], forward=[0.3, 0.4, -1], part='chest'), 3.0)
-cat.add(Ellipsoid([9.0, 13.0, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part='loin'), 3.0)
-cat.add(Ellipsoid([6.5, 7.8, -2.5], [7.4, 7.2, 8.0], forward=[0.8, -0.1, 0.7], part='loin'), 6)
+cat.add(Ellipsoid([8.0, 12.4, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part='loin'), 3.0)
+cat.add(Ellipsoid([5.6, 7.6, -2.5], [7.4, 7.2, 7.4], forward=[0.8, -0.1, 0.7], part='loin'), 6)
 # the breastbone and the lower chest, resting on the floor under the neck
 cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='chest'), 4)
 # the lower belly and inner thigh, resting on the floor inside the curl
 cat.add(Ellipsoid([3.5, 3.4, 6.2], [6.8, 3.2, 3.6], forward=[1, 0, 0.1], part='belly'), 3)
 # the left (upper) thigh, knee forward, haunch round
-cat.add(Ellipsoid([8.8, 8.8, 2.5], [5.8, 6.4, 7.4], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
+cat.add(Ellipsoid([8.2, 8.2, 2.5], [5.6, 6.2, 7.2], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
 # lower leg from knee to hock, lying forward on the floor, then the hind paw
 # the shin runs back from the knee to the hock, the long hind foot forward
 # from the hock to the toes: a V with the joint at the back
