@@ -142,7 +142,6 @@ def coat(p, part, c, n):
     warp = (fbm(p * 0.25, 3) - 0.5) * 3.0
     grain = fbm(p * np.array([1.6, 1.6, 1.6]), 3)
     base = mix(SILVER * 0.92, SILVER * 1.08, grain)
-    dark = np.zeros(len(p))
     # The classic tabby's pattern is laid out on the body's own surface: s
     # runs along the spine from the withers to the root of the tail, v round
     # the body from the ridge of the back (0) towards the inside of the curl
@@ -193,7 +192,7 @@ def coat(p, part, c, n):
     for t0 in (0.45, 0.75):
         ring = line(tn - t0 * nl, 0.45) * np.isin(names, ['neck', 'chest'])
         marks = np.maximum(marks, ring)
-    # below the flank the markings break into a few spots, the belly pale
+    # these markings are the body's; legs, tail and head have their own below
     dark = np.where(body, marks, 0.0)
     # legs and tail: bars across the limb
     for nm, freq, thr in (('shin', 1.3, 0.75), ('upperarm', 1.2, 0.45), ('forearm', 1.5, 0.4), ('tail', 1.25, 0.15)):
