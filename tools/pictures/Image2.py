@@ -67,7 +67,7 @@ white.tail = wtail
 for i, r in enumerate([2.2, 2.4, 2.3]):
     white.add(Cone(wtail[i], wtail[i + 1], r, [2.4, 2.3, 1.5][i], part='tail'), 0.8)
 whead = np.array([0.8, 10.2, 6.4])
-white.add(Cone([0.5, 10.0, -0.5], whead + [0.0, -0.6, -2.6], 4.8, 3.6, part='neck'), 2.0)
+white.add(Cone([0.5, 8.8, -0.5], whead + [0.0, -1.2, -2.4], 4.4, 3.6, part='neck'), 2.0)
 HEAD0 = len(white.shapes)   # the skull, the first of the head's shapes
 add_head(white, whead, norm([0.1, 0.5, 0.86]), [0.0, 0.8, -1.0], size=1.15, ear_tilt=0.3, ear_size=1.05)
 # the ruff: long hair under the cheeks
