@@ -362,6 +362,12 @@ def backdrop(dirs, o):
         col[inside & ~onbev] *= 0.78
         # the fillet where the panel meets the rail: a fine dark line
         col[door & (x > x0) & (x < x1) & (np.abs(y - panel_y0) < 0.3)] *= 0.45
+        # the bead round the panel, proud of the stiles: lit on the side
+        # towards the window and along the bottom, shaded on the far side
+        span = (y > panel_y0 - 0.9)
+        col[door & span & (x > x0 - 0.9) & (x <= x0)] *= 1.6
+        col[door & span & (x >= x1) & (x < x1 + 0.9)] *= 0.55
+        col[door & (x > x0 - 0.9) & (x < x1 + 0.9) & (y > panel_y0 - 0.9) & (y <= panel_y0 - 0.3)] *= 1.4
     # the bottom rail's top edge catches the light
     col[door & (np.abs(y - (panel_y0 - 0.4)) < 0.35) & ~((x > L + 6) & (x < -9)) & ~((x > -3) & (x < R - 6))] *= 1.0
     # the joints between stiles and rail
