@@ -29,7 +29,7 @@ W, H = (280, 200) if PREVIEW else (560, 400)
 # tail wraps round the front from the hips towards the chin.
 
 cat = Cat('tabby')
-cat.fur = 2.6 if not PREVIEW else 1.3
+cat.fur = 2.0 if not PREVIEW else 1.0
 cat.fuzz = 0.3
 cat.sink = 0.9
 cat.fur_parts = dict(cat.fur_parts, skull=0.85, cheeks=0.85, muzzle=0.6, ear=0.55)
@@ -51,14 +51,14 @@ cat.add(Ellipsoid([0.0, 7.4, -3.5], [7.2, 6.6, 8.8], forward=[1, 0, -0.2], part=
 # the landmarks under the coat: shoulder blade at the withers, the hip bone
 # above the thigh
 cat.add(Ellipsoid([-8.0, 13.2, -1.5], [3.2, 2.4, 4.2], forward=[0.3, 0.4, -1], part='chest'), 3.0)
-cat.add(Ellipsoid([8.0, 12.4, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part='loin'), 3.0)
-cat.add(Ellipsoid([5.6, 7.6, -2.5], [7.4, 7.2, 7.4], forward=[0.8, -0.1, 0.7], part='loin'), 6)
+cat.add(Ellipsoid([8.0, 11.2, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part='loin'), 3.0)
+cat.add(Ellipsoid([5.6, 6.9, -2.5], [7.4, 6.6, 7.4], forward=[0.8, -0.1, 0.7], part='loin'), 6)
 # the breastbone and the lower chest, resting on the floor under the neck
 cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='chest'), 4)
 # the lower belly and inner thigh, resting on the floor inside the curl
 cat.add(Ellipsoid([3.5, 3.4, 6.2], [6.8, 3.2, 3.6], forward=[1, 0, 0.1], part='belly'), 3)
 # the left (upper) thigh, knee forward, haunch round
-cat.add(Ellipsoid([8.2, 8.2, 2.5], [5.6, 6.2, 7.2], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
+cat.add(Ellipsoid([8.2, 7.4, 2.5], [5.6, 5.8, 7.2], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
 # lower leg from knee to hock, lying forward on the floor, then the hind paw
 # the shin runs back from the knee to the hock, the long hind foot forward
 # from the hock to the toes: a V with the joint at the back
@@ -98,7 +98,7 @@ for i in range(len(tail) - 1):
 
 # the head: skull, cheeks, muzzle, chin, ears.  Face towards the camera,
 # tipped down and a little to the right, chin on the toy.
-hf = norm([-0.15, -0.15, 1.0])          # where the face looks
+hf = norm([0.05, -0.1, 1.0])          # where the face looks
 hu = norm(np.cross(hf, np.cross([-0.08, 1.0, 0.0], hf)))
 hr = norm(np.cross(hu, hf))            # the cat's left, seen on screen right
 cat.head = (head_c, hr, hu, hf)
@@ -167,11 +167,11 @@ def coat(p, part, c, n):
     # of the spine, silver inside
     for side in (-1, 1):
         r = np.hypot(ws - 3.4, (wv - side * 4.6) * 1.2)
-        marks = np.maximum(marks, line(r - 3.6, 0.6))
-    # the shoulder: two bars curving down from the wings over the shoulder
-    for s0 in (7.6, 9.8):
+        marks = np.maximum(marks, line(r - 3.6, 0.45))
+    # the shoulder: a bar curving down from the wings over the shoulder
+    for s0 in (8.6,):
         d = ws - s0 - 0.12 * np.clip(np.abs(wv) - 4.0, 0, None) ** 1.3
-        marks = np.maximum(marks, line(d, 0.55) * smoothstep(3.6, 4.6, np.abs(wv)) * smoothstep(12.0, 9.5, np.abs(wv)) * (ws < 11.5))
+        marks = np.maximum(marks, line(d, 0.5) * smoothstep(3.6, 4.6, np.abs(wv)) * smoothstep(11.0, 8.5, np.abs(wv)) * (ws < 11.5))
     # the bullseye on the flank that faces us: a black oyster, a ring of
     # silver, a broad black ring, and an outer ring open towards the tail.
     # It is measured straight through the body from its centre, so it bends
@@ -181,8 +181,11 @@ def coat(p, part, c, n):
     r = np.linalg.norm(q * [0.85, 1.2, 1.0], axis=1) + (fbm(p * 0.3 + 21.0, 3) - 0.5) * 2.4
     toward_tail = norm(np.array([1.0, -0.2, 0.3]))
     opening = (q @ toward_tail) / np.maximum(np.linalg.norm(q, axis=1), 1e-6)
-    bull = np.maximum(line(r, 2.0), line(r - 4.4, 0.85))
-    outer = line(r - 7.2, 0.8) * (opening < 0.55)
+    # the rings are broad where the flank turns under, narrow over the top,
+    # and the outer one breaks into pieces
+    up_ = q[:, 1] / np.maximum(np.linalg.norm(q, axis=1), 1e-6)
+    bull = np.maximum(line(r, 1.7 + 0.5 * fbm(p * 0.5 + 40.0, 2)), line(r - 4.4, 0.95 - 0.35 * up_))
+    outer = line(r - 7.2, 0.75 - 0.25 * up_) * (opening < 0.55) * (fbm(p * 0.45 + 50.0, 2) < 0.58)
     marks = np.where(r < 8.4, np.maximum(bull, outer), marks)
     # the necklaces: two dark rings round the throat where the neck leaves
     # the shoulders, which is what shows the neck under the coat
@@ -216,15 +219,20 @@ def coat(p, part, c, n):
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
     # the forehead's M: thin lines that fan out from the brow over the crown,
     # broken here and there
+    # (the middle pair long and close, running back over the crown, the
+    # outer pair shorter and bowed out towards the ears)
     fx = x / (1.0 + 0.22 * np.clip(y - 1.2, 0, 9)) + 0.15 * np.sin(y * 1.7)
-    brk = fbm(p * 1.1 + 3.0, 2) > 0.38
-    forehead = (head & (y > 1.25) & (np.abs(fx) < 2.0) & (np.abs(np.sin(fx * 2.7 + warp * 0.1)) > 0.86)
-                & (z > -1.0) & (z < 4.2 - 0.4 * y) & brk)
+    brk = fbm(p * 1.1 + 3.0, 2) > 0.3
+    forehead = np.zeros(len(p), bool)
+    for cx, top, w in ((-0.45, 4.6, 0.2), (0.45, 4.6, 0.2), (-1.45, 3.0, 0.17), (1.45, 3.0, 0.17)):
+        bow = 0.25 * np.sign(cx) * np.clip(y - 1.3, 0, 3) * (abs(cx) > 1)
+        forehead |= (np.abs(fx - cx - bow) < w * (1.2 - 0.4 * (y - 1.25) / (top - 1.25))) & (y < top)
+    forehead &= head & (y > 1.25) & (z > -1.0) & brk
     dark = np.where(forehead & (names != 'ear'), 1.0, dark)
     cheekline = head & (np.abs(y + 0.4 + 0.25 * np.abs(x)) < 0.35) & (np.abs(x) > 2.6)
     dark = np.where(cheekline, 1.0, dark)
     # pale: muzzle, chin, chest under the chin, inner ear, paws, belly underneath
-    pale = np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot']).astype(float)
+    pale = np.isin(names, ['muzzle', 'chin']) + np.isin(names, ['forepaw', 'hindfoot']) * 0.55
     pale = np.maximum(pale, (names == 'cheeks') * smoothstep(-1.2, -2.0, y))
     pale = np.maximum(pale, np.isin(names, ['neck', 'chest']) * smoothstep(0.62, 0.76, round_))
     pale = np.maximum(pale, body * smoothstep(0.78, 0.9, round_) * 0.7)
@@ -244,7 +252,7 @@ def coat(p, part, c, n):
         ex = side * 2.1
         u = x - ex
         # the closed lid: a fine dark line curving down at the ends
-        lid = face & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.09 * u * u) < 0.19)
+        lid = face & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.3 + 0.2 * u * u) < 0.2 * (1 - 0.5 * (u / 1.4) ** 2))
         col[lid] = BLACK * 0.9 + PALE * 0.05
         # the pale rim round the eye
         rim = face & (z > 2.0) & (np.abs(u) < 1.9) & (np.abs(y - 0.45) < 0.9) & ~lid
