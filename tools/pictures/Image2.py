@@ -66,7 +66,7 @@ wtail = np.array([[-12.0, 5.0, 3.0], [-12.0, 2.6, 9.0], [-7.5, 2.2, 12.6], [-3.2
 white.tail = wtail
 for i, r in enumerate([2.2, 2.4, 2.3]):
     white.add(Cone(wtail[i], wtail[i + 1], r, [2.4, 2.3, 1.5][i], part='tail'), 0.8)
-whead = np.array([0.8, 10.2, 6.4])
+whead = np.array([0.8, 11.4, 5.6])
 white.add(Cone([0.5, 8.8, -0.5], whead + [0.0, -1.2, -2.4], 4.4, 3.6, part='neck'), 2.0)
 HEAD0 = len(white.shapes)   # the skull, the first of the head's shapes
 add_head(white, whead, norm([0.1, 0.5, 0.86]), [0.0, 0.8, -1.0], size=1.15, ear_tilt=0.3, ear_size=1.05)
@@ -102,7 +102,7 @@ def white_coat(p, part, c, n):
     # the ears' backs and rims a shade darker: thin hair over skin
     ear = names == 'ear'
     rim = ear & ~(n @ c.head[3] > 0.2)
-    col[rim] = col[rim] * np.array([0.86, 0.82, 0.8])
+    col[rim] = col[rim] * np.array([0.97, 0.95, 0.94])
     return col
 
 
@@ -135,9 +135,10 @@ tab.fur = 3.0 * PX
 tab.fuzz = 0.5
 tsp = np.array([[-15.0, 8.0, -12.0], [-8.0, 9.5, -17.5], [2.0, 10.0, -17.5], [11.0, 10.0, -12.5], [15.5, 9.0, -5.0]])
 tab.spine = tsp
-tab.add(Ellipsoid([-12.5, 8.2, -13.0], [6.4, 7.6, 7.4], forward=[0.5, 0, 1], part='thigh'), 4)
+tab.add(Ellipsoid([-12.5, 8.4, -13.0], [7.0, 8.0, 7.8], forward=[0.5, 0, 1], part='thigh'), 4)
 tab.add(Ellipsoid([-6.0, 8.5, -15.0], [7.8, 8.2, 8.0], forward=[1, 0, -0.2], part='loin'), 6)
-tab.add(Ellipsoid([3.0, 8.8, -14.5], [8.4, 8.6, 8.0], forward=[1, 0, 0.2], part='belly'), 6)
+# the waist, narrower than the ribs and the hips
+tab.add(Ellipsoid([3.0, 8.4, -14.5], [8.4, 7.6, 7.2], forward=[1, 0, 0.2], part='belly'), 6)
 tab.add(Ellipsoid([11.5, 8.6, -9.5], [7.4, 8.2, 8.4], forward=[0.5, 0, 1], part='chest'), 5)
 tab.add(Ellipsoid([12.0, 4.6, -3.0], [5.6, 4.4, 5.6], forward=[0, 0, 1], part='chest'), 4)
 # hind leg: knee forward by the white cat's back, shin and paw on the sheet
@@ -148,7 +149,7 @@ tab.tail = ttail
 for i, r in enumerate([2.2, 2.0, 1.9, 1.8]):
     tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.3][i], part='tail'), 0.8 if i else 1.2)
 thead = np.array([15.0, 8.6, 5.0])
-tab.add(Cone([13.5, 9.5, -4.0], thead + [0.2, 0.4, -2.6], 5.4, 4.0, part='neck'), 2.6)
+tab.add(Cone([13.5, 9.5, -4.0], thead + [0.2, 0.4, -2.6], 4.4, 3.5, part='neck'), 1.8)
 add_head(tab, thead, norm([-0.25, 0.66, 0.7]), [0.8, 0.6, -0.3], size=1.1, ear_tilt=0.2, ear_size=1.0)
 
 
@@ -164,8 +165,8 @@ def tab_coat(p, part, c, n):
     body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck', 'shin'])
     # white is the ground: a patch over the rump and one over the middle of
     # the back, white flanks, shoulders, chest and legs between them
-    patch1 = body & (s + warp < 11) & (top > 0.2)
-    patch2 = body & (s + warp > 17) & (s + warp < 30) & (top > 0.35)
+    patch1 = body & (s + warp < 8) & (top > 0.2)
+    patch2 = body & (s + warp > 12) & (s + warp < 27) & (top > 0.3)
     patch = patch1 | patch2
     tailp = names == 'tail'
     patch |= tailp
@@ -202,7 +203,7 @@ tab.coat = tab_coat
 # ------------------------------------------------------------ scene
 sc = Scene(W, H)
 sc.cats = [white, tab]
-sc.sun_dir = norm([-0.8, 0.6, -0.1])
+sc.sun_dir = norm([-0.72, 0.68, -0.1])
 sc.sun = np.array([1.0, 0.96, 0.9]) * 1.9
 sc.sky = np.array([0.7, 0.78, 0.92]) * 0.5
 sc.bounce = np.array([0.75, 0.82, 0.95]) * 0.45
