@@ -54,12 +54,13 @@ white.add(Ellipsoid([-8.5, 7.6, 7.0], [4.8, 5.8, 6.0], forward=[0.6, -0.2, 0.8],
 WPAWS = []
 for sx in (-1, 1):
     sh = np.array([0.8 + sx * 2.8, 6.0, 2.5])
-    el = np.array([0.8 + sx * 3.2, 2.8, 5.2])
-    wr = np.array([0.8 + sx * 2.7, 1.9, 10.2])
-    tip = np.array([0.8 + sx * 2.5, 1.8, 12.4])
-    white.add(Cone(sh, el, 2.8, 2.0, part='upperarm'), 2.0)
-    white.add(Cone(el, wr, 1.8, 1.45, part='forearm'), 0.8)
-    white.add(Cone(wr, tip, 1.55, 1.7, part='forepaw', squash=0.65), 0.6)
+    el = np.array([0.8 + sx * 3.9, 2.7, 5.0])      # the elbow stands out from the chest
+    wr = np.array([0.8 + sx * 2.9, 1.6, 11.0])
+    tip = np.array([0.8 + sx * 2.6, 1.6, 13.2])
+    white.add(Cone(sh, el, 2.8, 2.0, part='upperarm'), 1.6)
+    white.add(Cone(el, wr, 1.8, 1.2, part='forearm'), 0.6)
+    # the paw broader than the wrist it hangs from
+    white.add(Cone(wr + (tip - wr) * 0.25, tip, 1.7, 1.85, part='forepaw', squash=0.6), 0.5)
     WPAWS.append((wr, tip))
 # the plumed tail from the hips round the front of its own body to the paws
 wtail = np.array([[-12.0, 5.0, 3.0], [-12.0, 2.6, 9.0], [-7.5, 2.2, 12.6], [-3.2, 2.0, 13.4]])
