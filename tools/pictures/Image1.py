@@ -98,7 +98,7 @@ for i in range(len(tail) - 1):
 
 # the head: skull, cheeks, muzzle, chin, ears.  Face towards the camera,
 # tipped down and a little to the right, chin on the toy.
-hf = norm([0.05, -0.1, 1.0])          # where the face looks
+hf = norm([0.1, 0.15, 1.0])          # where the face looks
 hu = norm(np.cross(hf, np.cross([-0.08, 1.0, 0.0], hf)))
 hr = norm(np.cross(hu, hf))            # the cat's left, seen on screen right
 cat.head = (head_c, hr, hu, hf)
