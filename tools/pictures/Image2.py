@@ -147,8 +147,9 @@ tab.add(Ellipsoid([12.0, 4.6, -3.0], [5.6, 4.4, 5.6], forward=[0, 0, 1], part='c
 # both forelegs lie folded under the chest, out of sight
 ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-21.0, 2.2, 0.5], [-19.8, 2.0, 6.5], [-17.0, 2.0, 10.5]])
 tab.tail = ttail
-for i, r in enumerate([2.2, 2.0, 1.9, 1.8]):
-    tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.3][i], part='tail'), 0.8 if i else 1.2)
+# the tail leaves the rump slimmer than the hip it comes from
+for i, r in enumerate([1.8, 1.8, 1.8, 1.7]):
+    tab.add(Cone(ttail[i], ttail[i + 1], r, [1.8, 1.8, 1.7, 1.3][i], part='tail'), 0.6)
 thead = np.array([15.0, 8.6, 5.0])
 tab.add(Cone([13.5, 9.5, -4.0], thead + [0.2, 0.4, -2.6], 4.4, 3.5, part='neck'), 1.8)
 add_head(tab, thead, norm([-0.25, 0.66, 0.7]), [0.8, 0.6, -0.3], size=1.1, ear_tilt=0.2, ear_size=1.0)
