@@ -24,45 +24,56 @@ PX = W / 560   # hair lengths are in pixels of the render
 
 WHITE = rgb('#f1efe9')
 CREAM = rgb('#efe6d6')
-BROWN = rgb('#9a6438')
-DARKBROWN = rgb('#4a2c18')
+BROWN = rgb('#8c6a4c')
+DARKBROWN = rgb('#2e2119')
 PINK = rgb('#e9a7a4')
 NOSE = rgb('#d88a88')
 BLACK = rgb('#1d1a18')
 
 
 # ------------------------------------------------------------ the long-haired white cat
-# Curled on its right side at the left of the pair, back to the upper left,
-# head at the front turned up to the camera, chin on its forepaws; its plumed
-# tail round the front.
+# Lying in the crook of the patched cat, head at the front towards the
+# camera, chin low over its forepaws; its body behind the head, curling round
+# to the haunch at the left; its plumed tail round the front to the paws.
 white = Cat('longhair')
-white.fur = 4.6 * PX
-white.fuzz = 1.0
-# spine from the neck at the back round the left to the hips at the front right
-wsp = np.array([[1.0, 8.5, -3.0], [-4.0, 9.0, -2.5], [-9.0, 9.0, 2.0], [-7.0, 8.5, 8.5], [-1.0, 8.0, 11.0], [4.0, 7.0, 9.5]])
+white.fur = 3.8 * PX
+white.fuzz = 0.7
+# spine from the withers behind the head back and round the left to the hips
+wsp = np.array([[0.5, 9.8, -0.5], [-4.5, 9.8, -3.5], [-9.5, 9.2, -0.5], [-11.0, 8.5, 4.5], [-9.0, 7.5, 8.0]])
 white.spine = wsp
-white.add(Ellipsoid([-3.0, 7.2, -0.5], [6.4, 6.8, 7.0], forward=[-1, 0, 0.4], part='chest'), 4)
-white.add(Ellipsoid([-8.0, 7.4, 4.0], [6.8, 7.0, 7.2], forward=[0.3, 0, 1], part='belly'), 6)
-white.add(Ellipsoid([-3.5, 7.2, 9.0], [6.4, 6.8, 6.8], forward=[1, 0, 0.3], part='loin'), 5)
-# the upper thigh, knee towards the chin, the hind paw beside it
-white.add(Ellipsoid([1.5, 7.6, 8.0], [4.8, 5.8, 6.2], forward=[0.3, -0.2, -1], up=[0.3, 1, 0], part='thigh'), 4)
-white.add(Cone([3.0, 4.0, 4.5], [7.0, 2.0, 8.5], 2.3, 1.6, part='shin'), 1.5)
-white.add(Cone([7.0, 2.0, 8.5], [5.0, 1.8, 11.0], 1.6, 1.7, part='hindfoot', squash=0.7), 1.0)
+white.add(Ellipsoid([0.5, 7.0, 0.5], [6.0, 6.6, 6.2], forward=[0, 0, 1], part='chest'), 4)
+white.add(Ellipsoid([-5.0, 7.4, -2.5], [6.8, 7.2, 7.0], forward=[1, 0, 0.3], part='belly'), 6)
+white.add(Ellipsoid([-9.5, 7.2, 2.5], [6.0, 6.8, 6.8], forward=[0.2, 0, 1], part='loin'), 5)
+# the shoulder blades either side of the withers
+for sx in (-2.8, 2.8):
+    white.add(Ellipsoid([0.5 + sx * 1.2, 10.2, -2.0], [2.6, 2.2, 3.4], forward=[0, 0.3, 1], part='chest'), 3.0)
+# the upper thigh at the left front, knee towards the paws; the hind leg
+# folds under it, out of sight
+white.add(Ellipsoid([-8.5, 7.6, 7.0], [4.8, 5.8, 6.0], forward=[0.6, -0.2, 0.8], part='thigh'), 3.5)
 # forelegs: shoulder, elbow, forearm forward to the paws under the chin
-white.add(Cone([0.5, 6.0, -0.5], [3.0, 2.6, 1.0], 3.0, 2.1, part='upperarm'), 2.0)
-white.add(Cone([3.0, 2.6, 1.0], [5.5, 1.9, 6.0], 2.0, 1.6, part='forearm'), 1.0)
-white.add(Cone([5.5, 1.9, 6.0], [6.3, 1.8, 8.3], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
-# the plumed tail from the hips round the front to the paws
-wtail = np.array([[4.0, 5.5, 10.5], [7.5, 3.2, 12.0], [10.0, 2.6, 9.0], [10.5, 2.5, 5.0]])
+WPAWS = []
+for sx in (-1, 1):
+    sh = np.array([0.8 + sx * 2.8, 6.0, 2.5])
+    el = np.array([0.8 + sx * 3.9, 2.7, 5.0])      # the elbow stands out from the chest
+    wr = np.array([0.8 + sx * 2.9, 1.6, 11.0])
+    tip = np.array([0.8 + sx * 2.6, 1.6, 13.2])
+    white.add(Cone(sh, el, 2.8, 2.0, part='upperarm'), 1.6)
+    white.add(Cone(el, wr, 1.8, 1.2, part='forearm'), 0.6)
+    # the paw broader than the wrist it hangs from
+    white.add(Cone(wr + (tip - wr) * 0.25, tip, 1.7, 1.85, part='forepaw', squash=0.6), 0.5)
+    WPAWS.append((wr, tip))
+# the plumed tail from the hips round the front of its own body to the paws
+wtail = np.array([[-12.0, 5.0, 3.0], [-12.0, 2.6, 9.0], [-7.5, 2.2, 12.6], [-3.2, 2.0, 13.4]])
 white.tail = wtail
-for i, r in enumerate([2.6, 3.0, 2.9]):
-    white.add(Cone(wtail[i], wtail[i + 1], r, [3.0, 2.9, 2.2][i], part='tail'), 1.0)
-whead = np.array([3.5, 10.0, -2.5])
-white.add(Cone([-1.0, 9.0, -1.5], whead + [-1.5, -0.5, 0.5], 5.2, 4.0, part='neck'), 3.0)
-add_head(white, whead, norm([0.2, 0.65, 0.75]), [0.0, 0.6, -1.0], size=1.32, ear_tilt=0.7, ear_size=0.9)
-# the ruff: long hair round the cheeks
+for i, r in enumerate([2.2, 2.4, 2.3]):
+    white.add(Cone(wtail[i], wtail[i + 1], r, [2.4, 2.3, 1.5][i], part='tail'), 0.8)
+whead = np.array([0.8, 11.4, 5.6])
+white.add(Cone([0.5, 8.8, -0.5], whead + [0.0, -1.2, -2.4], 4.4, 3.6, part='neck'), 2.0)
+HEAD0 = len(white.shapes)   # the skull, the first of the head's shapes
+add_head(white, whead, norm([0.1, 0.5, 0.86]), [0.0, 0.8, -1.0], size=1.15, ear_tilt=0.3, ear_size=1.05)
+# the ruff: long hair under the cheeks
 hc, hr, hu, hf = white.head
-white.add(Ellipsoid(hc - hu * 1.5 - hf * 0.5, [6.2, 4.2, 3.6], forward=hf, up=hu, part='ruff'), 2.0)
+white.add(Ellipsoid(hc - hu * 2.4 - hf * 1.4, [4.6, 2.8, 2.6], forward=hf, up=hu, part='ruff'), 1.0)
 
 
 def white_coat(p, part, c, n):
@@ -70,11 +81,29 @@ def white_coat(p, part, c, n):
     g = fbm(p * 1.3, 3)
     col = mix(WHITE * 0.93, WHITE * 1.02, g)
     col = mix(col, CREAM, 0.25 * smoothstep(0.4, 0.8, fbm(p * 0.3 + 3, 2)))
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.32, lid_w=0.28)
+    # the plume of the tail a shade creamier than the body it lies against
+    col[names == 'tail'] = mix(col[names == 'tail'], CREAM * 0.97, 0.6)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, pink=rgb('#e58f98'), scale=1.15, lid_w=0.28)
+    # the chest in the shade of the head where the two meet: the crease
+    # under the chin that shows the head is its own
+    own = ~np.isin(names, ['skull', 'cheeks', 'muzzle', 'chin', 'ear', 'ruff', 'neck'])
+    dh = c.shapes[HEAD0][0].sdf(p)
+    under = own & (p[:, 1] < c.head[0][1])
+    col[under] *= (1 - 0.3 * smoothstep(3.5, 0.3, dh[under]))[:, None]
+    # the toes: three shallow grooves across the front of each paw
+    for wr, tip in WPAWS:
+        ax = norm(tip - wr)
+        side = norm(np.cross(ax, [0.0, 1.0, 0.0]))
+        q = p - tip
+        along = q @ ax
+        lat = q @ side
+        toes = (names == 'forepaw') & (along > -1.4) & (np.abs(lat) < 1.5)
+        groove = toes & (np.abs(np.abs(lat) - 0.55) < 0.16)
+        col[groove] = col[groove] * 0.62
     # the ears' backs and rims a shade darker: thin hair over skin
     ear = names == 'ear'
     rim = ear & ~(n @ c.head[3] > 0.2)
-    col[rim] = col[rim] * np.array([0.86, 0.82, 0.8])
+    col[rim] = col[rim] * np.array([0.97, 0.95, 0.94])
     return col
 
 
@@ -107,25 +136,23 @@ tab.fur = 3.0 * PX
 tab.fuzz = 0.5
 tsp = np.array([[-15.0, 8.0, -12.0], [-8.0, 9.5, -17.5], [2.0, 10.0, -17.5], [11.0, 10.0, -12.5], [15.5, 9.0, -5.0]])
 tab.spine = tsp
-tab.add(Ellipsoid([-12.5, 8.2, -13.0], [6.4, 7.6, 7.4], forward=[0.5, 0, 1], part='thigh'), 4)
+tab.add(Ellipsoid([-12.5, 8.4, -13.0], [7.0, 8.0, 7.8], forward=[0.5, 0, 1], part='thigh'), 4)
 tab.add(Ellipsoid([-6.0, 8.5, -15.0], [7.8, 8.2, 8.0], forward=[1, 0, -0.2], part='loin'), 6)
-tab.add(Ellipsoid([3.0, 8.8, -14.5], [8.4, 8.6, 8.0], forward=[1, 0, 0.2], part='belly'), 6)
+# the waist, narrower than the ribs and the hips
+tab.add(Ellipsoid([3.0, 8.4, -14.5], [8.4, 7.6, 7.2], forward=[1, 0, 0.2], part='belly'), 6)
 tab.add(Ellipsoid([11.5, 8.6, -9.5], [7.4, 8.2, 8.4], forward=[0.5, 0, 1], part='chest'), 5)
 tab.add(Ellipsoid([12.0, 4.6, -3.0], [5.6, 4.4, 5.6], forward=[0, 0, 1], part='chest'), 4)
 # hind leg: knee forward by the white cat's back, shin and paw on the sheet
 # (its hind legs lie folded against the white cat's back, out of sight)
-# forelegs from the shoulder, elbows bent, forearms towards the white cat
-tab.add(Cone([12.5, 7.0, -4.0], [11.0, 2.8, 1.0], 3.4, 2.3, part='upperarm'), 2.5)
-tab.add(Cone([11.0, 2.8, 1.0], [10.0, 2.0, 7.5], 2.2, 1.7, part='forearm'), 1.2)
-tab.add(Cone([10.0, 2.0, 7.5], [9.0, 1.9, 9.8], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
-# the other foreleg lies folded under the chest, out of sight
-ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-20.5, 2.2, 1.0], [-18.5, 2.0, 7.0], [-14.5, 2.0, 11.0], [-11.0, 2.0, 12.5]])
+# both forelegs lie folded under the chest, out of sight
+ttail = np.array([[-16.0, 6.0, -12.0], [-19.5, 3.0, -6.0], [-21.0, 2.2, 0.5], [-19.8, 2.0, 6.5], [-17.0, 2.0, 10.5]])
 tab.tail = ttail
-for i, r in enumerate([2.2, 2.0, 1.9, 1.8, 1.6]):
-    tab.add(Cone(ttail[i], ttail[i + 1], r, [2.0, 1.9, 1.8, 1.6, 1.2][i], part='tail'), 0.8 if i else 1.2)
-thead = np.array([13.5, 8.0, 4.5])
-tab.add(Cone([13.0, 9.5, -4.0], thead + [0.0, 0.5, -2.0], 5.6, 4.2, part='neck'), 3.5)
-add_head(tab, thead, norm([-0.25, 0.55, 0.8]), [0.0, 0.45, -1.0], size=1.05, ear_size=0.9)
+# the tail leaves the rump slimmer than the hip it comes from
+for i, r in enumerate([1.8, 1.8, 1.8, 1.7]):
+    tab.add(Cone(ttail[i], ttail[i + 1], r, [1.8, 1.8, 1.7, 1.3][i], part='tail'), 0.6)
+thead = np.array([15.0, 8.6, 5.0])
+tab.add(Cone([13.5, 9.5, -4.0], thead + [0.2, 0.4, -2.6], 4.4, 3.5, part='neck'), 1.8)
+add_head(tab, thead, norm([-0.25, 0.66, 0.7]), [0.8, 0.6, -0.3], size=1.1, ear_tilt=0.2, ear_size=1.0)
 
 
 def tab_coat(p, part, c, n):
@@ -138,11 +165,10 @@ def tab_coat(p, part, c, n):
     upn = norm(p - near)
     top = upn[:, 1] + 0.15 * warp / 3
     body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck', 'shin'])
-    patch1 = body & (s + warp > 1) & (s + warp < 18) & (top > 0.05)
-    patch2 = body & (s + warp > 24) & (top > -0.35)
-    # the shoulder patch runs on over the neck into the cap, so the white
-    # cat's head lies against brown
-    patch2 |= np.isin(names, ['neck']) | ((names == 'chest') & (top > -0.6))
+    # white is the ground: a patch over the rump and one over the middle of
+    # the back, white flanks, shoulders, chest and legs between them
+    patch1 = body & (s + warp < 8) & (top > 0.2)
+    patch2 = body & (s + warp > 12) & (s + warp < 27) & (top > 0.3)
     patch = patch1 | patch2
     tailp = names == 'tail'
     patch |= tailp
@@ -151,9 +177,9 @@ def tab_coat(p, part, c, n):
     q = p - hc
     x, y, z = q @ hr, q @ hu, q @ hf
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
-    # a narrow white stripe up the nose only, the cap over both eyes and ears
+    # a white face with a blaze up the nose; the cap over the brow and the ears
     blaze = (np.abs(x) < 0.45 + 0.35 * np.clip(-y, 0, 5)) & (y < 0.2)
-    cap = head & (y > -1.0) & ~blaze
+    cap = head & (y > 1.3 - 0.3 * np.abs(x)) & ~blaze
     patch |= cap
     patch &= ~np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot'])
     # brown tabby inside the patches: mackerel bars across the spine, rings on the tail
@@ -167,7 +193,7 @@ def tab_coat(p, part, c, n):
     tipm = tailp & (ts > 30)
     brown[tipm] = DARKBROWN
     col[patch] = brown[patch]
-    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.05, lid_w=0.25)
+    face(col, p, names, n, c, eye_dx=2.1, pale=WHITE, scale=1.1, lid_w=0.25)
     ear = names == 'ear'
     outer = ear & ~(n @ hf > 0.35)
     col[outer] = BROWN * 0.7
@@ -179,7 +205,7 @@ tab.coat = tab_coat
 # ------------------------------------------------------------ scene
 sc = Scene(W, H)
 sc.cats = [white, tab]
-sc.sun_dir = norm([-0.8, 0.6, -0.1])
+sc.sun_dir = norm([-0.72, 0.68, -0.1])
 sc.sun = np.array([1.0, 0.96, 0.9]) * 1.9
 sc.sky = np.array([0.7, 0.78, 0.92]) * 0.5
 sc.bounce = np.array([0.75, 0.82, 0.95]) * 0.45
@@ -191,14 +217,32 @@ sc.shadow_soft = 5.0
 SHEET = rgb('#c3d6ee')
 
 
+# the folds of the sheet: soft ridges drawn out from where the cats lie,
+# fading at both ends; kept off the front, where the lettering lies
+FOLDS = [((-20.0, 6.0), (-46.0, 14.0), 2.4, 2.2), ((-22.0, -8.0), (-50.0, -17.0), 2.8, 2.6),
+         ((-12.0, -20.0), (-24.0, -46.0), 2.4, 3.0), ((-2.0, -22.0), (-4.0, -46.0), 2.0, 2.4),
+         ((8.0, -21.0), (17.0, -46.0), 2.6, 3.0), ((20.0, -16.0), (36.0, -40.0), 2.4, 2.6),
+         ((24.0, -12.0), (50.0, -25.0), 2.8, 2.6), ((27.0, 1.0), (50.0, 5.0), 2.2, 2.0),
+         ((24.0, 11.0), (48.0, 21.0), 2.4, 1.8)]
+
+
 def sheet_height(x, z):
-    pts = np.stack([x * 0.03 + z * 0.02, z * 0.1 - x * 0.015, np.full_like(x, 0.5)], 1)
-    n1 = fbm(pts, 3)
-    # creases: ridges where the noise crosses its middle
-    folds = 0.75 * n1 + 0.25 * (1 - np.abs(fbm(pts * 1.3 + 3.0, 2) - 0.5) * 2) ** 4
+    pts = np.stack([x * 0.03 + z * 0.02, z * 0.05 - x * 0.015, np.full_like(x, 0.5)], 1)
+    h = (fbm(pts, 3) - 0.5) * 3.0
+    for (x0, z0), (x1, z1), w, a in FOLDS:
+        vx, vz = x1 - x0, z1 - z0
+        L2 = vx * vx + vz * vz
+        t = ((x - x0) * vx + (z - z0) * vz) / L2
+        tc = np.clip(t, 0, 1)
+        d = np.hypot(x - x0 - tc * vx, z - z0 - tc * vz)
+        # a fold wanders a little along its length
+        d = d + (fbm(np.stack([x * 0.08, z * 0.08, np.full_like(x, x0)], 1), 2) - 0.5) * 1.5
+        taper = smoothstep(0.0, 0.3, t) * (1 - smoothstep(0.75, 1.05, t))
+        # a crest a little sharper than its flanks, as cloth folds
+        h = h + a * np.exp(-np.abs(d / w) ** 1.4) * taper
     # the sheet drawn in towards the cats, where their weight presses it
     press = np.exp(-((x + 1) ** 2 / 700 + (z + 4) ** 2 / 400))
-    return folds * 6.0 - press * 2.0
+    return h - press * 2.0
 
 
 def sheet_normal(p):
@@ -228,8 +272,8 @@ sc.ground_normal = sheet_normal
 sc.backdrop = backdrop
 
 img = sc.render(fur=True, seed=2)
-white.s = 1.32
-tab.s = 1.05
+white.s = 1.15
+tab.s = 1.1
 img = draw_lines(sc, img, whiskers(white, count=3, length=6.0, seed=3) + whiskers(tab, count=3, length=5.5, seed=4),
                  0.5 * W / 560, np.array([1.1, 1.08, 1.02]), alpha=0.7)
 out = tonemap(img, exposure=1.0, grain=0.01)

@@ -769,7 +769,8 @@ def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iri
     for side in (-1, 1):
         u = x - side * eye_dx
         if open_ <= 0:
-            lid = fc & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.06 * u * u) < lid_w)
+            # a fine lid line curving down at the ends, tapering to them
+            lid = fc & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.3 + 0.1 * u * u) < lid_w * (1 - 0.5 * (u / 1.4) ** 2))
             col[lid] = lids
         else:
             # an almond: upper and lower lid arcs, the outer corner a little higher
@@ -783,7 +784,12 @@ def face(col, p, names, n, cat, eye_dx=2.1, lids=None, pale=None, open_=0.0, iri
             col[pupil] = lids * 0.5
             glint = inside & ((u + 0.35) ** 2 + (v - half * 0.45) ** 2 < 0.03)
             col[glint] = np.array([1.4, 1.4, 1.35])
-    nose = fc & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
+    # the whisker pads: a soft fold round each, either side of the philtrum
+    for side in (-1, 1):
+        pad = np.abs(np.hypot((x - side * 0.95) / 1.15, (y + 2.0) / 0.75) - 1.0) < 0.12
+        sel = fc & (z > 0) & pad & (y < -1.5)
+        col[sel] = col[sel] * 0.82
+    nose = fc & (z > 0) & (np.abs(x) < 0.62 + (y + 1.3) * 0.45) & (y > -1.6) & (y < -0.7)
     col[nose] = NOSE
     mouth = fc & (z > 0) & (((np.abs(x) < 0.12) & (y < -1.6) & (y > -2.3)) |
                             ((np.abs(y + 2.3 + 0.15 * x * x) < 0.13) & (np.abs(x) < 1.2)))
