@@ -26,7 +26,7 @@ class Father:
     """The cat placed at origin (a point on the ground under his chest),
     facing heading (a horizontal direction), looking at the point look_at."""
 
-    def __init__(self, origin, heading, look_at, crown=(0.0, 0.0, 1.0)):
+    def __init__(self, origin, heading, look_at, crown=(0.0, 0.0, 1.0), tail=None):
         self.O = np.asarray(origin, float)
         self.FWD = cp.norm(np.asarray(heading, float) * v3(1, 0, 1))
         self.DORS = cp.norm(np.cross(self.FWD, UP))     # back, away from the belly
@@ -49,6 +49,9 @@ class Father:
         self.head.muzzle_drop = 0.3
         self.head.EYE_R = 1.2
         self.head.EYES = [v3(-1.78, 1.2, 2.4), v3(1.78, 1.2, 2.4)]
+        # the tail's joints past the root, (f, d, h, radius) each
+        self.tail = tail or [(-31.0, 2.6, 2.4, 1.85), (-37.5, 1.4, 1.75, 1.7),
+                             (-42.5, -2.6, 1.55, 1.55), (-44.5, -7.5, 1.4, 1.3)]
         self.body = self.build()
         self.names = [p.name for p in self.body.parts]
 
@@ -98,9 +101,8 @@ class Father:
         parts += [Ellipsoid('lhpaw', G(-31.0, -13.2, 1.05), (2.2, 1.0, 1.5), np.stack([fd2, UP, np.cross(fd2, UP)], axis=1),
                             blend=0.6, comb=fd2)]
         parts += toes('lhtoe', G(-31.0, -13.2, 0.6), fd2, UP, size=1.05)
-        # the tail out along the ground behind him, the tip curling towards the belly
-        parts += limb('tail', [(G(-25.5, 1.6, 5.2), 2.1), (G(-31.0, 2.6, 2.4), 1.85), (G(-37.5, 1.4, 1.75), 1.7),
-                               (G(-42.5, -2.6, 1.55), 1.55), (G(-44.5, -7.5, 1.4), 1.3)], blend=1.2)
+        # the tail out along the ground behind him, by default the tip curling towards the belly
+        parts += limb('tail', [(G(-25.5, 1.6, 5.2), 2.1)] + [(G(f, d, h), r) for f, d, h, r in self.tail], blend=1.2)
         return Body(parts)
 
     def bound(self):
@@ -123,18 +125,18 @@ class Father:
 
         def blob(c, r, sq=(1, 1, 1)):
             q = (P - c) @ self.R / np.asarray(sq, float)
-            return 1 - np.linalg.norm(q, axis=1) / r + 0.55 * n1 + 0.22 * ragged
+            return 1 - np.linalg.norm(q, axis=1) / r + 0.55 * n1 + 0.1 * ragged
 
         saddle = blob(G(-9.0, 3.5, 8.0), 9.5, (1.0, 0.9, 0.8))
         inner = blob(G(-5.5, 4.5, 10.0), 5.0)
         rump = blob(G(-21.5, 4.0, 8.5), 5.6)
         shoulder = blob(G(-0.5, 5.5, 6.0), 3.2)
         body_mask = (1 - headw) * (1 - tail) * (1 - legs)
-        orange_m = smoothstep(0.0, 0.08, saddle) * body_mask
-        black_m = np.maximum(smoothstep(0.0, 0.08, inner), smoothstep(0.0, 0.08, rump)) * body_mask
-        black_m = np.maximum(black_m, smoothstep(0.0, 0.08, shoulder) * body_mask)
+        orange_m = smoothstep(-0.06, 0.1, saddle) * body_mask
+        black_m = np.maximum(smoothstep(-0.06, 0.1, inner), smoothstep(-0.06, 0.1, rump)) * body_mask
+        black_m = np.maximum(black_m, smoothstep(-0.06, 0.1, shoulder) * body_mask)
         # the thigh keeps the rump's black to the knee
-        black_m = np.maximum(black_m, smoothstep(0.0, 0.08, rump + 0.3) * self.W(wts, 'thigh'))
+        black_m = np.maximum(black_m, smoothstep(-0.06, 0.1, rump + 0.3) * self.W(wts, 'thigh'))
 
         # the head: black over the crown and the far ear, orange over the near
         # ear and cheek, a white blaze down the middle to a white muzzle
@@ -167,7 +169,9 @@ class Father:
             c = H.w(e - v3(0, 0, H.eye_depth))
             v = cp.norm(cam.eye - c)
             h = cp.norm(v + light)
-            p = c + h * H.EYE_R * H.s * 0.92
+            # held to the front of the eye, where the lids leave the cornea open
+            front = H.d((0, 0, 1))
+            p = c + cp.norm(h + 1.2 * front) * H.EYE_R * H.s * 0.95
             (x, y), = cam.project(p[None, :])
             out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="{r:.2f}" ry="{r * 0.8:.2f}"/>')
         return f'<g fill="#fffdf6" opacity="{opacity}">' + ''.join(out) + '</g>'
