@@ -26,7 +26,7 @@ class Father:
     """The cat placed at origin (a point on the ground under his chest),
     facing heading (a horizontal direction), looking at the point look_at."""
 
-    def __init__(self, origin, heading, look_at, crown=(0.0, 0.0, 1.0), tail=None):
+    def __init__(self, origin, heading, look_at, crown=(0.0, 0.0, 1.0), tail=None, prefix=''):
         self.O = np.asarray(origin, float)
         self.FWD = cp.norm(np.asarray(heading, float) * v3(1, 0, 1))
         self.DORS = cp.norm(np.cross(self.FWD, UP))     # back, away from the belly
@@ -53,6 +53,11 @@ class Father:
         self.tail = tail or [(-31.0, 2.6, 2.4, 1.85), (-37.5, 1.4, 1.75, 1.7),
                              (-42.5, -2.6, 1.55, 1.55), (-44.5, -7.5, 1.4, 1.3)]
         self.body = self.build()
+        # several cats can share a scene: each one's parts carry its prefix
+        self.prefix = prefix
+        for p in self.body.parts:
+            p.name = prefix + p.name
+        self.head.prefix = prefix + 'h'
         self.names = [p.name for p in self.body.parts]
 
     def G(self, f, d, h):
@@ -109,9 +114,10 @@ class Father:
         return (self.G(-14, -3, 4), 36)
 
     def W(self, wts, *prefixes):
-        return sum(wts[i] for i, n in enumerate(self.names) if n.startswith(prefixes))
+        prefixes = tuple(self.prefix + p for p in prefixes)
+        return sum((wts[i] for i, n in enumerate(self.names) if n.startswith(prefixes)), np.zeros(wts.shape[1]))
 
-    def coat(self, P, N, wts, noise, noise2, black, orange, white):
+    def coat(self, P, N, wts, noise, noise2, black, orange, white, spread=1.0):
         """White with an orange and black cap over the head, an orange saddle
         with black in it over the back, a black patch on the rump, an orange
         tail with faint bands.  The patches are shapes in the body's own space,
@@ -125,7 +131,7 @@ class Father:
 
         def blob(c, r, sq=(1, 1, 1)):
             q = (P - c) @ self.R / np.asarray(sq, float)
-            return 1 - np.linalg.norm(q, axis=1) / r + 0.55 * n1 + 0.1 * ragged
+            return 1 - np.linalg.norm(q, axis=1) / (r * spread) + 0.55 * n1 + 0.1 * ragged
 
         saddle = blob(G(-9.0, 3.5, 8.0), 9.5, (1.0, 0.9, 0.8))
         inner = blob(G(-5.5, 4.5, 10.0), 5.0)
