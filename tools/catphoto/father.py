@@ -78,34 +78,34 @@ class Father:
         parts += H.parts()
         # the upper foreleg: shoulder, elbow tucked back under the chest, the
         # forearm reaching forward across the ground to the wrist, the paw flat
-        parts += limb('arm', [(G(1.2, 0.0, 8.4), 3.1), (G(-1.6, -6.6, 5.0), 2.05),
-                              (G(7.8, -11.0, 2.0), 1.45), (G(9.6, -11.6, 1.6), 1.4)], blend=0.9)
+        parts += limb('arm', [(G(1.2, 0.0, 8.4), 3.3), (G(-1.6, -6.6, 5.0), 2.3),
+                              (G(7.0, -11.0, 2.1), 1.7), (G(8.8, -11.6, 1.75), 1.6)], blend=0.9)
         fd0 = cp.norm(FWD - 0.3 * DORS)
-        parts += [Ellipsoid('fpaw', G(11.0, -12.0, 1.2), (2.1, 1.1, 1.6), np.stack([fd0, UP, np.cross(fd0, UP)], axis=1),
+        parts += [Ellipsoid('fpaw', G(10.3, -12.0, 1.25), (2.3, 1.15, 1.8), np.stack([fd0, UP, np.cross(fd0, UP)], axis=1),
                             blend=0.6, comb=fd0)]
-        parts += toes('ftoe', G(11.0, -12.0, 0.75), fd0, UP, size=1.1)
+        parts += toes('ftoe', G(10.3, -12.0, 0.8), fd0, UP, size=1.2)
         # the lower foreleg, stretched forward along the ground under the chin
-        parts += limb('larm', [(G(1.0, -2.0, 3.0), 2.8), (G(0.6, -6.0, 1.9), 1.9),
-                               (G(9.5, -7.2, 1.5), 1.4), (G(11.6, -7.4, 1.35), 1.35)], blend=0.9)
-        parts += [Ellipsoid('lpaw', G(12.9, -7.5, 1.1), (2.1, 1.05, 1.55), np.stack([FWD, UP, np.cross(FWD, UP)], axis=1),
+        parts += limb('larm', [(G(1.0, -2.0, 3.0), 3.0), (G(0.6, -6.0, 2.1), 2.15),
+                               (G(8.7, -7.2, 1.7), 1.65), (G(10.8, -7.4, 1.55), 1.55)], blend=0.9)
+        parts += [Ellipsoid('lpaw', G(12.2, -7.5, 1.15), (2.3, 1.1, 1.75), np.stack([FWD, UP, np.cross(FWD, UP)], axis=1),
                             blend=0.6, comb=FWD)]
-        parts += toes('ltoe', G(12.9, -7.5, 0.65), FWD, UP, size=1.05)
+        parts += toes('ltoe', G(12.2, -7.5, 0.7), FWD, UP, size=1.15)
         # the upper hind leg: the thigh down the flank to the knee, the shank
         # back to the hock, the foot on from the hock, resting on the ground
         parts += [Cone('thigh', G(-20.0, 1.8, 8.6), G(-13.8, -7.6, 5.8), 5.8, 3.1, blend=2.4, comb=(-DORS - 0.3 * FWD))]
-        parts += limb('shank', [(G(-13.8, -7.6, 5.8), 3.0), (G(-24.8, -10.2, 3.0), 1.65),
-                                (G(-24.6, -16.2, 1.5), 1.3)], blend=0.9)
+        parts += limb('shank', [(G(-13.8, -7.6, 5.8), 3.2), (G(-24.8, -10.2, 3.0), 1.85),
+                                (G(-24.6, -16.2, 1.6), 1.5)], blend=0.9)
         fd = cp.norm(0.05 * FWD - DORS)
-        parts += [Ellipsoid('hpaw', G(-25.0, -17.9, 1.15), (2.3, 1.05, 1.6), np.stack([fd, UP, np.cross(fd, UP)], axis=1),
+        parts += [Ellipsoid('hpaw', G(-25.0, -17.9, 1.2), (2.5, 1.1, 1.8), np.stack([fd, UP, np.cross(fd, UP)], axis=1),
                             blend=0.6, comb=fd)]
-        parts += toes('htoe', G(-25.0, -17.9, 0.7), fd, UP, size=1.1)
+        parts += toes('htoe', G(-25.0, -17.9, 0.75), fd, UP, size=1.2)
         # the lower hind leg, mostly under the upper one: its foot shows beyond
-        parts += limb('lshank', [(G(-16.0, -5.0, 2.8), 2.6), (G(-27.0, -8.4, 1.7), 1.45),
-                                 (G(-30.4, -12.0, 1.3), 1.15)], blend=0.9)
+        parts += limb('lshank', [(G(-16.0, -5.0, 2.8), 2.9), (G(-27.0, -8.4, 1.85), 1.7),
+                                 (G(-30.4, -12.0, 1.45), 1.35)], blend=0.9)
         fd2 = cp.norm(-0.6 * FWD - DORS)
-        parts += [Ellipsoid('lhpaw', G(-31.0, -13.2, 1.05), (2.2, 1.0, 1.5), np.stack([fd2, UP, np.cross(fd2, UP)], axis=1),
+        parts += [Ellipsoid('lhpaw', G(-31.0, -13.2, 1.1), (2.4, 1.05, 1.7), np.stack([fd2, UP, np.cross(fd2, UP)], axis=1),
                             blend=0.6, comb=fd2)]
-        parts += toes('lhtoe', G(-31.0, -13.2, 0.6), fd2, UP, size=1.05)
+        parts += toes('lhtoe', G(-31.0, -13.2, 0.65), fd2, UP, size=1.15)
         # the tail out along the ground behind him, by default the tip curling towards the belly
         parts += limb('tail', [(G(-25.5, 1.6, 5.2), 2.1)] + [(G(f, d, h), r) for f, d, h, r in self.tail], blend=1.2)
         return Body(parts)

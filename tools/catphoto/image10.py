@@ -93,10 +93,10 @@ class Concrete(cp.Scene):
         A = np.where(wall[:, None], np.outer(boards, v3(1, 1, 1)), stone)
         # the pipe: old galvanised steel, a joint collar
         along = (P - PIPE_AT) @ PIPE_DIR
-        collar = smoothstep(0.5, 0.2, np.abs(along + 6.0) - 1.4)
+        collar = smoothstep(0.5, 0.2, np.abs(along + 4.0) - 1.6)
         # a band of sheen along the top where the metal faces the light
         gleam = smoothstep(0.75, 0.97, Np @ cp.norm(self.light + cp.norm(CAM_EYE - PIPE_AT)))
-        steel = 0.14 + 0.05 * (self.noise2(P, 1.5) - 0.5) - 0.08 * collar + 1.1 * gleam
+        steel = 0.14 + 0.05 * (self.noise2(P, 1.5) - 0.5) + 0.12 * collar + 1.1 * gleam
         A = np.where(pipe[:, None], np.outer(steel, v3(1, 1, 1)), A)
         # the eaves' shadow across the back of the ground
         shade = smoothstep(WALL_Z + 22.0, WALL_Z + 12.0, P[:, 2] - 0.15 * P[:, 0])

@@ -26,7 +26,7 @@ SHRUB_Z = -62.0
 CATS = [
     Father(origin=v3(-15.0, 0.0, 26.0), heading=v3(1.0, 0.0, 0.12), look_at=CAM_EYE,
            crown=(-0.15, 0.45, 1.0), prefix='a'),
-    Father(origin=v3(34.0, 0.0, 9.0), heading=v3(-1.0, 0.0, 0.05), look_at=CAM_EYE + v3(10, 0, 0),
+    Father(origin=v3(34.0, 0.0, 13.0), heading=v3(-1.0, 0.0, 0.05), look_at=CAM_EYE + v3(10, 0, 0),
            crown=(0.2, 0.2, 1.0), prefix='b',
            tail=[(-31.0, 1.0, 2.4, 1.85), (-37.0, -1.5, 1.75, 1.7), (-41.0, -5.5, 1.55, 1.55), (-42.0, -10.5, 1.4, 1.3)]),
     Father(origin=v3(-32.0, 0.0, -30.0), heading=v3(1.0, 0.0, -0.25), look_at=CAM_EYE + v3(0, 0, 0),
