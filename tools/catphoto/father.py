@@ -26,7 +26,7 @@ class Father:
     """The cat placed at origin (a point on the ground under his chest),
     facing heading (a horizontal direction), looking at the point look_at."""
 
-    def __init__(self, origin, heading, look_at, crown=(0.0, 0.0, 1.0), tail=None, prefix=''):
+    def __init__(self, origin, heading, look_at, crown=(0.0, 0.0, 1.0), tail=None, prefix='', crown_world=None):
         self.O = np.asarray(origin, float)
         self.FWD = cp.norm(np.asarray(heading, float) * v3(1, 0, 1))
         self.DORS = cp.norm(np.cross(self.FWD, UP))     # back, away from the belly
@@ -38,10 +38,12 @@ class Father:
         if lt[1] < 0:
             lt = -lt
         self.R = np.stack([self.FWD, dt, lt], axis=1)
-        centre = self.G(15.0, -0.5, 6.6)
+        centre = self.G(15.5, -0.5, 7.0)
         face = np.asarray(look_at, float) - centre
-        crown = cp.norm(self.FWD * crown[0] + self.DORS * crown[1] + UP * crown[2])
-        self.head = Head('h', R=frame(crown, face), T=centre, s=1.22,
+        # crown_world: the way the top of his head points, as a world direction
+        crown = cp.norm(self.FWD * crown[0] + self.DORS * crown[1] + UP * crown[2]) if crown_world is None \
+            else cp.norm(np.asarray(crown_world, float))
+        self.head = Head('h', R=frame(crown, face), T=centre, s=1.35,
                          iris=('#6a5a10', '#c8b040'), nose='#c48a80', skin=('#d8a8a0', '#5a3030'),
                          pupil=(0.3, 0.8), lid=0.9)
         self.head.eye_depth = 0.15
@@ -50,8 +52,8 @@ class Father:
         self.head.EYE_R = 1.2
         self.head.EYES = [v3(-1.78, 1.2, 2.4), v3(1.78, 1.2, 2.4)]
         # the tail's joints past the root, (f, d, h, radius) each
-        self.tail = tail or [(-31.0, 2.6, 2.4, 1.85), (-37.5, 1.4, 1.75, 1.7),
-                             (-42.5, -2.6, 1.55, 1.55), (-44.5, -7.5, 1.4, 1.3)]
+        self.tail = tail or [(-27.5, 2.6, 2.4, 1.85), (-34.0, 1.4, 1.75, 1.7),
+                             (-39.0, -2.6, 1.55, 1.55), (-41.0, -7.5, 1.4, 1.3)]
         self.body = self.build()
         # several cats can share a scene: each one's parts carry its prefix
         self.prefix = prefix
@@ -68,50 +70,50 @@ class Father:
         back = -FWD
         H = self.head
         parts = [
-            Ellipsoid('ribs', G(-5.0, 0.8, 5.3), (9.5, 7.2, 5.6), R, comb=back),
+            Ellipsoid('ribs', G(-4.0, 0.8, 5.3), (8.5, 7.2, 5.6), R, comb=back),
             Ellipsoid('chest', G(2.0, -0.5, 5.0), (5.5, 6.2, 5.0), R, blend=2.5, comb=back, fluff=1.4),
-            Ellipsoid('belly', G(-13.0, -0.6, 5.0), (8.2, 7.4, 5.7), R, blend=3.0, comb=back),
-            Ellipsoid('rump', G(-20.5, 0.6, 5.3), (6.2, 6.8, 5.8), R, blend=2.5, comb=back),
+            Ellipsoid('belly', G(-10.5, -0.6, 5.0), (7.2, 7.4, 5.7), R, blend=3.0, comb=back),
+            Ellipsoid('rump', G(-17.0, 0.6, 5.5), (6.4, 6.8, 6.0), R, blend=2.5, comb=back),
             Ellipsoid('scapula', G(0.3, 2.2, 9.4), (3.9, 3.2, 1.7), R @ cp.rot(0, 0, 20), blend=2.2, comb=back),
-            Cone("neck", G(4.5, 0.8, 5.8), H.w((0, -0.6, -2.0)), 4.6, 3.5, blend=2.2, comb=back),
+            Cone("neck", G(4.5, 0.8, 5.8), H.w((0, -0.6, -2.0)), 4.9, 3.9, blend=2.2, comb=back),
         ]
         parts += H.parts()
         # the upper foreleg: shoulder, elbow tucked back under the chest, the
         # forearm reaching forward across the ground to the wrist, the paw flat
         parts += limb('arm', [(G(1.2, 0.0, 8.4), 3.3), (G(-1.6, -6.6, 5.0), 2.3),
-                              (G(7.0, -11.0, 2.1), 1.7), (G(8.8, -11.6, 1.75), 1.6)], blend=0.9)
+                              (G(6.2, -10.0, 2.1), 1.7), (G(8.0, -10.6, 1.75), 1.6)], blend=0.9)
         fd0 = cp.norm(FWD - 0.3 * DORS)
-        parts += [Ellipsoid('fpaw', G(10.3, -12.0, 1.25), (2.3, 1.15, 1.8), np.stack([fd0, UP, np.cross(fd0, UP)], axis=1),
+        parts += [Ellipsoid('fpaw', G(9.5, -11.0, 1.25), (2.3, 1.15, 1.8), np.stack([fd0, UP, np.cross(fd0, UP)], axis=1),
                             blend=0.6, comb=fd0)]
-        parts += toes('ftoe', G(10.3, -12.0, 0.8), fd0, UP, size=1.2)
+        parts += toes('ftoe', G(9.5, -11.0, 0.8), fd0, UP, size=1.2)
         # the lower foreleg, stretched forward along the ground under the chin
         parts += limb('larm', [(G(1.0, -2.0, 3.0), 3.0), (G(0.6, -6.0, 2.1), 2.15),
-                               (G(8.7, -7.2, 1.7), 1.65), (G(10.8, -7.4, 1.55), 1.55)], blend=0.9)
-        parts += [Ellipsoid('lpaw', G(12.2, -7.5, 1.15), (2.3, 1.1, 1.75), np.stack([FWD, UP, np.cross(FWD, UP)], axis=1),
+                               (G(8.0, -7.2, 1.7), 1.65), (G(10.1, -7.4, 1.55), 1.55)], blend=0.9)
+        parts += [Ellipsoid('lpaw', G(11.5, -7.5, 1.15), (2.3, 1.1, 1.75), np.stack([FWD, UP, np.cross(FWD, UP)], axis=1),
                             blend=0.6, comb=FWD)]
-        parts += toes('ltoe', G(12.2, -7.5, 0.7), FWD, UP, size=1.15)
+        parts += toes('ltoe', G(11.5, -7.5, 0.7), FWD, UP, size=1.15)
         # the upper hind leg: the thigh down the flank to the knee, the shank
         # back to the hock, the foot on from the hock, resting on the ground
-        parts += [Cone('thigh', G(-20.0, 1.8, 8.6), G(-13.8, -7.6, 5.8), 5.8, 3.1, blend=2.4, comb=(-DORS - 0.3 * FWD))]
-        parts += limb('shank', [(G(-13.8, -7.6, 5.8), 3.2), (G(-24.8, -10.2, 3.0), 1.85),
-                                (G(-24.6, -16.2, 1.6), 1.5)], blend=0.9)
+        parts += [Cone('thigh', G(-16.0, 0.5, 7.6), G(-9.5, -8.0, 5.8), 5.3, 3.1, blend=2.4, comb=(-DORS - 0.3 * FWD))]
+        parts += limb('shank', [(G(-9.5, -8.0, 5.8), 3.1), (G(-20.0, -10.5, 3.2), 1.85),
+                                (G(-19.5, -16.5, 1.6), 1.5)], blend=0.9)
         fd = cp.norm(0.05 * FWD - DORS)
-        parts += [Ellipsoid('hpaw', G(-25.0, -17.9, 1.2), (2.5, 1.1, 1.8), np.stack([fd, UP, np.cross(fd, UP)], axis=1),
+        parts += [Ellipsoid('hpaw', G(-19.8, -18.2, 1.2), (2.5, 1.1, 1.8), np.stack([fd, UP, np.cross(fd, UP)], axis=1),
                             blend=0.6, comb=fd)]
-        parts += toes('htoe', G(-25.0, -17.9, 0.75), fd, UP, size=1.2)
+        parts += toes('htoe', G(-19.8, -18.2, 0.75), fd, UP, size=1.2)
         # the lower hind leg, mostly under the upper one: its foot shows beyond
-        parts += limb('lshank', [(G(-16.0, -5.0, 2.8), 2.9), (G(-27.0, -8.4, 1.85), 1.7),
-                                 (G(-30.4, -12.0, 1.45), 1.35)], blend=0.9)
+        parts += limb('lshank', [(G(-12.5, -5.0, 2.8), 2.9), (G(-22.0, -8.4, 1.85), 1.7),
+                                 (G(-25.4, -12.0, 1.45), 1.35)], blend=0.9)
         fd2 = cp.norm(-0.6 * FWD - DORS)
-        parts += [Ellipsoid('lhpaw', G(-31.0, -13.2, 1.1), (2.4, 1.05, 1.7), np.stack([fd2, UP, np.cross(fd2, UP)], axis=1),
+        parts += [Ellipsoid('lhpaw', G(-26.0, -13.2, 1.1), (2.4, 1.05, 1.7), np.stack([fd2, UP, np.cross(fd2, UP)], axis=1),
                             blend=0.6, comb=fd2)]
-        parts += toes('lhtoe', G(-31.0, -13.2, 0.65), fd2, UP, size=1.15)
+        parts += toes('lhtoe', G(-26.0, -13.2, 0.65), fd2, UP, size=1.15)
         # the tail out along the ground behind him, by default the tip curling towards the belly
-        parts += limb('tail', [(G(-25.5, 1.6, 5.2), 2.1)] + [(G(f, d, h), r) for f, d, h, r in self.tail], blend=1.2)
+        parts += limb('tail', [(G(-22.0, 1.6, 5.4), 2.1)] + [(G(f, d, h), r) for f, d, h, r in self.tail], blend=1.2, fluff=2.0)
         return Body(parts)
 
     def bound(self):
-        return (self.G(-14, -3, 4), 36)
+        return (self.G(-12, -3, 4), 36)
 
     def W(self, wts, *prefixes):
         prefixes = tuple(self.prefix + p for p in prefixes)
@@ -133,9 +135,9 @@ class Father:
             q = (P - c) @ self.R / np.asarray(sq, float)
             return 1 - np.linalg.norm(q, axis=1) / (r * spread) + 0.55 * n1 + 0.1 * ragged
 
-        saddle = blob(G(-9.0, 3.5, 8.0), 9.5, (1.0, 0.9, 0.8))
+        saddle = blob(G(-7.5, 3.5, 8.0), 9.5, (1.0, 0.9, 0.8))
         inner = blob(G(-5.5, 4.5, 10.0), 5.0)
-        rump = blob(G(-21.5, 4.0, 8.5), 5.6)
+        rump = blob(G(-18.0, 4.0, 8.5), 5.6)
         shoulder = blob(G(-0.5, 5.5, 6.0), 3.2)
         body_mask = (1 - headw) * (1 - tail) * (1 - legs)
         orange_m = smoothstep(-0.06, 0.1, saddle) * body_mask
@@ -155,7 +157,7 @@ class Father:
         h_black = cap * side_black * headw
         h_orange = cap * (1 - side_black) * headw
         # bands on the tail, faint, broken
-        along = (P - G(-25.5, 1.6, 5.2)) @ (-self.FWD)
+        along = (P - G(-22.0, 1.6, 5.4)) @ (-self.FWD)
         bands = smoothstep(0.55, 0.85, 0.5 + 0.5 * np.sin(along / 2.6 * 2 * np.pi + 2.0 * n1)) * 0.3
         alb = np.broadcast_to(white, P.shape).copy()
         alb = mix(alb, orange[None, :] * (0.85 + 0.3 * (n1 + 0.5))[:, None], np.clip(orange_m + h_orange, 0, 1)[:, None])

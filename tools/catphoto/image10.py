@@ -19,13 +19,13 @@ from father import Father
 CAM_EYE = v3(-4.0, 50.0, 60.0)
 CAM_AT = v3(-7.0, 2.0, -1.0)
 
-CAT = Father(origin=v3(-16.0, 0.0, 2.0), heading=v3(-1.0, 0.0, 0.1), look_at=CAM_EYE + v3(6, -10, 0),
-             crown=(0.25, 0.7, 1.0))
+CAT = Father(origin=v3(-13.0, 0.0, 2.0), heading=v3(-1.0, 0.0, 0.1), look_at=CAM_EYE + v3(6, -10, 0),
+             crown_world=cp.Camera(CAM_EYE, CAM_AT, 56.0, 2, 2).u + v3(-0.12, 0, 0))
 
 # the pipe lies on the ground across the near right corner
 PIPE_AT = v3(14.0, 3.0, 25.0)
 PIPE_DIR = cp.norm(v3(1.0, 0.0, -0.6))
-PIPE_R = 3.0
+PIPE_R = 3.6
 WALL_Z = -30.0
 
 
@@ -41,6 +41,7 @@ class Concrete(cp.Scene):
     sheen = 0.08
     soften = 0.4
     wrap = 0.25
+    tonemap = True     # white fur keeps its texture in the sun
 
     def __init__(self):
         self.body = CAT.body
