@@ -29,7 +29,7 @@ CATS = [
     Father(origin=v3(33.0, 0.0, 19.0), heading=v3(-1.0, 0.0, 0.05), look_at=CAM_EYE + v3(10, 0, 0),
            crown=(0.2, 0.2, 1.0), prefix='b',
            tail=[(-27.5, 1.0, 2.4, 1.85), (-33.5, -1.5, 1.75, 1.7), (-37.5, -5.5, 1.55, 1.55), (-38.5, -10.5, 1.4, 1.3)]),
-    Father(origin=v3(-32.0, 0.0, -30.0), heading=v3(1.0, 0.0, -0.25), look_at=CAM_EYE + v3(0, 0, 0),
+    Father(origin=v3(-42.0, 0.0, -16.0), heading=v3(1.0, 0.0, -0.25), look_at=CAM_EYE + v3(0, 0, 0),
            crown=(-0.3, 0.6, 1.0), prefix='c'),
 ]
 PALETTES = [
