@@ -23,7 +23,7 @@ CAT = Father(origin=v3(-13.0, 0.0, 2.0), heading=v3(-1.0, 0.0, 0.1), look_at=CAM
              crown_world=cp.Camera(CAM_EYE, CAM_AT, 56.0, 2, 2).u + v3(-0.12, 0, 0))
 
 # the pipe lies on the ground across the near right corner
-PIPE_AT = v3(14.0, 3.0, 25.0)
+PIPE_AT = v3(14.0, 3.6, 22.5)
 PIPE_DIR = cp.norm(v3(1.0, 0.0, -0.6))
 PIPE_R = 3.6
 WALL_Z = -30.0
@@ -96,7 +96,7 @@ class Concrete(cp.Scene):
         along = (P - PIPE_AT) @ PIPE_DIR
         collar = smoothstep(0.5, 0.2, np.abs(along + 4.0) - 1.6)
         # a band of sheen along the top where the metal faces the light
-        gleam = smoothstep(0.75, 0.97, Np @ cp.norm(self.light + cp.norm(CAM_EYE - PIPE_AT)))
+        gleam = smoothstep(0.55, 0.95, Np @ cp.norm(self.light + cp.norm(CAM_EYE - PIPE_AT)))
         steel = 0.14 + 0.05 * (self.noise2(P, 1.5) - 0.5) + 0.12 * collar + 1.1 * gleam
         A = np.where(pipe[:, None], np.outer(steel, v3(1, 1, 1)), A)
         # the eaves' shadow across the back of the ground
