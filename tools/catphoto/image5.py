@@ -16,7 +16,7 @@ import catphoto as cp
 from catphoto import v3, smoothstep, mix
 from father import Father
 
-CAM_EYE = v3(2.0, 92.0, 30.0)
+CAM_EYE = v3(2.0, 95.0, 16.0)
 CAM_AT = v3(2.0, 0.0, 2.0)
 
 CAT = Father(origin=v3(-13.5, 0.0, 12.0), heading=v3(-1.0, 0.0, 0.1), look_at=CAM_EYE + v3(-4, 0, 6),
