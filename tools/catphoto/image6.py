@@ -68,8 +68,8 @@ def build_body():
     # angled forward to the paw; the near one a step ahead of the far one
     for side, k, step in ((1, '', 3.2), (-1, '2', -2.6)):
         s = 3.1 * side
-        parts += limb('arm' + k, [(B(1.2 + step * 0.1, 18.0, s), 2.7), (B(-3.2 + step * 0.4, 12.0, s * 1.02), 1.85),
-                                  (B(-1.2 + step, 4.2, s * 0.96), 1.15), (B(0.6 + step, 1.5, s * 0.95), 1.05)],
+        parts += limb('arm' + k, [(B(1.2 + step * 0.1, 18.0, s), 2.7), (B(-3.2 + step * 0.4, 12.0, s * 1.02), 2.0),
+                                  (B(-1.2 + step, 4.2, s * 0.96), 1.3), (B(0.6 + step, 1.5, s * 0.95), 1.15)],
                       blend=0.9, comb=(0, -1, 0))
         parts += [Ellipsoid('elbow' + k, B(-4.0 + step * 0.4, 12.6, s * 1.02), (1.4, 1.2, 1.3), BODY_R, blend=0.8, comb=(0, -1, 0))]
         parts += [Ellipsoid('fpaw' + k, B(1.4 + step, 1.0, s * 0.95), (1.8, 1.0, 1.35), BODY_R, blend=0.6, comb=FWD)]
@@ -238,9 +238,9 @@ class Standing(cp.Scene):
 
         # the garden: shaded leaves far behind, with a few patches of sun
         leaves = self.noise.fbm(P * v3(1, 1, 0), 0.05, 4)
-        sun = smoothstep(0.62, 0.78, self.noise2.fbm(P * v3(1, 1, 0), 0.03, 3)) * smoothstep(120, 260, P[:, 1])
+        sun = smoothstep(0.60, 0.76, self.noise2.fbm(P * v3(1, 1, 0), 0.03, 3)) * smoothstep(60, 220, P[:, 1])
         garden = np.outer(0.5 + 0.9 * leaves, v3(0.035, 0.07, 0.025)) + np.outer(sun, v3(0.20, 0.26, 0.08))
-        garden = garden * (0.7 + 0.5 * smoothstep(-40, 200, P[:, 1]))[:, None]
+        garden = garden * (0.9 + 0.6 * smoothstep(-40, 200, P[:, 1]))[:, None]
 
         A = np.where(ground[:, None], stone, garden)
         A = np.where(onlog[:, None], logalb, A)
@@ -307,7 +307,8 @@ class Standing(cp.Scene):
         hx, hy = Pl[:, 0], Pl[:, 1]
         hwhite = (smoothstep(0.5, -0.4, hy - 0.3 * np.abs(hx) + 0.5 * (n2 - 0.5))
                   * smoothstep(2.4, 1.5, np.abs(hx) - 0.35 * hy))
-        blaze = smoothstep(0.55 + 0.22 * np.clip(2.6 - hy, 0, 3), 0.25, np.abs(hx)) * (hy < 3.2) * (hy > -0.5)
+        blaze = (smoothstep(0.25 + 0.45 * np.clip(2.4 - hy, 0, 3), -0.1, np.abs(hx) + 0.3 * (n2 - 0.5))
+                 * smoothstep(2.6, 1.6, hy) * (hy > -0.5))
         hwhite = np.maximum(hwhite, blaze * 0.95)
         hstripes = (smoothstep(0.72, 0.92, 0.5 + 0.5 * np.sin(hx * 4.6 + 0.5 * np.sin(hy * 1.3) + np.pi / 2))
                     * smoothstep(2.2, 1.2, np.abs(hx)) * smoothstep(2.8, 3.4, hy))
@@ -366,7 +367,7 @@ def catchlights(scene, cam):
         view = cp.norm(CAM_EYE - c)
         h = cp.norm(scene.light + view)
         x, y = cam.project((c + h * HEAD.EYE_R * HEAD.s)[None, :])[0]
-        out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="0.55" ry="0.45"/>')
+        out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="0.75" ry="0.6"/>')
     return '<g fill="#fffdf4" opacity="0.92">' + ''.join(out) + '</g>'
 
 

@@ -285,7 +285,7 @@ def catchlights(scene, cam):
         view = cp.norm(CAM_EYE - c)
         h = cp.norm(scene.light + view)
         x, y = cam.project((c + h * HEAD.EYE_R * HEAD.s)[None, :])[0]
-        out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="0.55" ry="0.45"/>')
+        out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="0.75" ry="0.6"/>')
     return '<g fill="#fffdf4" opacity="0.92">' + ''.join(out) + '</g>'
 
 
