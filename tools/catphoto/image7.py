@@ -44,7 +44,7 @@ POST_Z = (2.0, 15.0)
 
 HEAD_T = B(5.4, 25.0, -0.6)
 HEAD = Head('h', R=frame((0.18, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-6, 0, 0)),
-            T=HEAD_T, s=1.1, iris=('#0e2c60', '#4a88c8'), nose='#2a1a14',
+            T=HEAD_T, s=1.1, iris=('#163660', '#5a8cc4'), nose='#2a1a14',
             skin=('#6a4a40', '#2a1a16'), pupil=(0.34, 0.80), lid=0.9)
 HEAD.eye_depth = 0.1
 HEAD.cheek_fluff = 1.2
@@ -68,10 +68,10 @@ def build_body():
     # wrist bent and its paw about to land; the far one planted
     s = 3.0
     parts += limb('arm', [(B(1.0, 17.0, s), 2.6), (B(-2.8, 11.0, s * 1.02), 1.8),
-                          (B(1.2, 4.6, s * 0.98), 1.15), (B(3.4, 2.2, s * 0.95), 1.0)], blend=0.9, comb=(0, -1, 0))
+                          (B(1.6, 4.2, s * 0.98), 1.25), (B(3.4, 1.5, s * 0.95), 1.1)], blend=0.9, comb=(0, -1, 0))
     parts += [Ellipsoid('elbow', B(-3.6, 11.6, s * 1.02), (1.4, 1.2, 1.3), BODY_R, blend=0.8, comb=(0, -1, 0))]
-    parts += [Ellipsoid('fpaw', B(4.4, 1.6, s * 0.95), (1.8, 1.0, 1.35), BODY_R @ cp.rot(0, 0, -12), blend=0.6, comb=FWD)]
-    parts += toes('ftoe', B(4.3, 1.15, s * 0.95), FWD + v3(0, -0.2, 0), (0, 1, 0), size=0.95)
+    parts += [Ellipsoid('fpaw', B(4.4, 1.0, s * 0.95), (1.8, 1.0, 1.35), BODY_R, blend=0.6, comb=FWD)]
+    parts += toes('ftoe', B(4.3, 0.55, s * 0.95), FWD, (0, 1, 0), size=0.95)
     s = -3.0
     parts += limb('arm2', [(B(1.0, 17.0, s), 2.6), (B(-3.0, 11.4, s * 1.02), 1.8),
                            (B(-1.8, 4.0, s * 0.98), 1.15), (B(-0.4, 1.5, s * 0.95), 1.0)], blend=0.9, comb=(0, -1, 0))
@@ -139,7 +139,7 @@ class Peering(cp.Scene):
     def __init__(self):
         self.body = build_body()
         self.names = [p.name for p in self.body.parts]
-        self.light = cp.norm(v3(-0.66, 0.70, 0.28))
+        self.light = cp.norm(v3(-0.74, 0.56, 0.36))
         self.key = v3(1.0, 0.94, 0.82) * 1.8
         self.sky = v3(0.62, 0.74, 0.95) * 0.36
         self.bounce = (v3(0.30, 0.28, 0.24) * 0.35, v3(0, 1, 0))
@@ -234,8 +234,8 @@ class Peering(cp.Scene):
         Pl = HEAD.local(P)
         hx, hy, hz = Pl[:, 0], Pl[:, 1], Pl[:, 2]
         # the mask: round the eyes, down the nose, over the muzzle and whisker pads
-        md = np.hypot(hx / 3.6, (hy + 0.6) / 3.3) + 0.15 * (n2 - 0.5)
-        mask = smoothstep(1.15, 0.7, md) * smoothstep(-0.5, 1.0, hz)
+        md = np.hypot(hx / 4.1, (hy + 0.2) / 3.7) + 0.15 * (n2 - 0.5)
+        mask = smoothstep(1.2, 0.65, md) * smoothstep(-0.8, 0.8, hz)
         headw = np.clip(self.W(wts, 'h') - self.W(wts, 'heel'), 0, 1)
         pts = np.clip(np.maximum(np.maximum(mask * headw, ears), legpt), 0, 1)
         alb = mix(body, seal[None, :], pts[:, None])
