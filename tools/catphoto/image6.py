@@ -23,14 +23,14 @@ def frame(y_dir, z_dir):
     return np.stack([x, y, z], axis=1)
 
 
-CAM_EYE = v3(-16.0, 25.0, 100.0)
-CAM_AT = v3(-3.0, 20.5, -6.0)
+CAM_EYE = v3(-16.0, 25.0, 115.0)
+CAM_AT = v3(-5.0, 20.5, -6.0)
 
 # the cat faces the camera's left; its body runs back and to the right
-FWD = cp.norm(v3(-1.0, 0.0, 0.62))
+FWD = cp.norm(v3(-1.0, 0.0, 0.40))
 SIDE = cp.norm(np.cross(v3(0, 1, 0), FWD))   # its left side, towards the camera
 BODY_R = np.stack([-FWD, v3(0, 1, 0), np.cross(-FWD, v3(0, 1, 0))], axis=1)
-ORIGIN = v3(12.0, 0.0, 0.0)
+ORIGIN = v3(12.5, 0.0, -2.0)
 
 
 def B(f, u, s):
@@ -66,24 +66,27 @@ def build_body():
     # forelegs: the shoulder joint at the front of the chest, the upper arm back
     # to the elbow under the chest, the forearm down to the wrist, the pastern
     # angled forward to the paw; the near one a step ahead of the far one
-    for side, k, step in ((1, '', 3.2), (-1, '2', -2.6)):
+    for side, k, step in ((1, '', 2.6), (-1, '2', -1.8)):
         s = 3.1 * side
         parts += limb('arm' + k, [(B(1.2 + step * 0.1, 18.0, s), 2.7), (B(-3.2 + step * 0.4, 12.0, s * 1.02), 2.0),
                                   (B(-1.2 + step, 4.2, s * 0.96), 1.3), (B(0.6 + step, 1.5, s * 0.95), 1.15)],
                       blend=0.9, comb=(0, -1, 0))
         parts += [Ellipsoid('elbow' + k, B(-4.0 + step * 0.4, 12.6, s * 1.02), (1.4, 1.2, 1.3), BODY_R, blend=0.8, comb=(0, -1, 0))]
+        # the pad behind the wrist
+        parts += [Ellipsoid('carpal' + k, B(-2.3 + step, 3.6, s * 0.96), (0.7, 0.8, 0.7), BODY_R, blend=0.5, comb=(0, -1, 0))]
         parts += [Ellipsoid('fpaw' + k, B(1.4 + step, 1.0, s * 0.95), (1.8, 1.0, 1.35), BODY_R, blend=0.6, comb=FWD)]
         parts += toes('ftoe' + k, B(1.3 + step, 0.55, s * 0.95), FWD, (0, 1, 0), size=0.95)
     # hind legs: the thigh from the hip to the knee under the flank, the shank
     # back to the hock, the foot down to the paw; the far one a step ahead
     for side, k, step in ((1, '', -2.0), (-1, '2', 2.6)):
         s = 3.0 * side
-        parts += [Cone('thigh' + k, B(-22.5, 19.5, s * 0.9), B(-17.2 + step * 0.3, 11.0, s * 1.25), 4.6, 2.3, blend=2.4, comb=back)]
-        parts += limb('shank' + k, [(B(-17.2 + step * 0.3, 11.0, s * 1.25), 2.1), (B(-24.0 + step, 5.6, s * 1.1), 1.15),
-                                    (B(-22.8 + step, 1.4, s * 1.05), 1.0)], blend=0.8, comb=back)
-        parts += [Ellipsoid('heel' + k, B(-24.7 + step, 5.4, s * 1.1), (0.9, 1.1, 0.8), BODY_R, blend=0.5, comb=(0, -1, 0))]
-        parts += [Ellipsoid('hpaw' + k, B(-21.6 + step, 1.0, s * 1.05), (1.9, 0.95, 1.3), BODY_R, blend=0.6, comb=FWD)]
-        parts += toes('htoe' + k, B(-21.8 + step, 0.55, s * 1.05), FWD, (0, 1, 0), size=0.85)
+        knee = B(-16.4 + step * 0.3, 12.0, s * 1.25)
+        hock = B(-25.6 + step, 7.4, s * 1.1)
+        parts += [Cone('thigh' + k, B(-22.5, 19.5, s * 0.9), knee, 4.8, 2.5, blend=2.4, comb=back)]
+        parts += limb('shank' + k, [(knee, 2.2), (hock, 1.15), (B(-24.2 + step, 1.4, s * 1.05), 1.0)], blend=0.8, comb=back)
+        parts += [Ellipsoid('heel' + k, hock + FWD * -0.8 + v3(0, -0.2, 0), (0.9, 1.2, 0.8), BODY_R, blend=0.5, comb=(0, -1, 0))]
+        parts += [Ellipsoid('hpaw' + k, B(-23.0 + step, 1.0, s * 1.05), (1.9, 0.95, 1.3), BODY_R, blend=0.6, comb=FWD)]
+        parts += toes('htoe' + k, B(-23.2 + step, 0.55, s * 1.05), FWD, (0, 1, 0), size=0.85)
     # the tail raised from the croup, its tip curling forward
     parts += limb('tail', [(B(-27.0, 20.5, 0.0), 1.7), (B(-30.0, 25.0, 0.2), 1.5), (B(-31.0, 32.0, 0.5), 1.4),
                            (B(-29.8, 38.5, 0.8), 1.3), (B(-27.0, 43.0, 1.0), 1.15), (B(-23.8, 44.2, 1.2), 0.9)],
@@ -274,7 +277,7 @@ class Standing(cp.Scene):
         side = rel @ SIDE
         n1 = self.noise.fbm(P, 0.3, 3)
         n2 = self.noise2.fbm(P, 0.9, 2)
-        forelegs = self.W(wts, 'arm', 'elbow', 'fpaw', 'ftoe')
+        forelegs = self.W(wts, 'arm', 'elbow', 'carpal', 'fpaw', 'ftoe')
         hindfeet = self.W(wts, 'hpaw', 'htoe')
         shank = self.W(wts, 'shank', 'heel')
         tail = self.W(wts, 'tail')
@@ -300,7 +303,7 @@ class Standing(cp.Scene):
         is_white = np.maximum(is_white, np.clip(forelegs, 0, 1) * smoothstep(-0.5, 0.5, 17.0 - up))
         is_white = np.maximum(is_white, np.clip(hindfeet, 0, 1))
         is_white = np.maximum(is_white * (1 - np.clip(self.W(wts, 'thigh') + shank, 0, 1) * 0.95),
-                              np.clip(hindfeet, 0, 1) + np.clip(shank, 0, 1) * smoothstep(3.8, 3.0, up))
+                              np.clip(hindfeet, 0, 1) + np.clip(shank, 0, 1) * smoothstep(4.6, 3.8, up))
         # the head: tabby crown and cheeks with the forehead's M, a white blaze,
         # white muzzle and chin
         Pl = HEAD.local(P)

@@ -223,7 +223,7 @@ class Peering(cp.Scene):
         # (mask, ears, legs) seal brown, darkest at the tips
         cream = v3(0.72, 0.62, 0.46)
         fawn = v3(0.50, 0.38, 0.24)
-        seal = v3(0.055, 0.032, 0.018)
+        seal = v3(0.016, 0.008, 0.004)
         rel = P - B(0, 0, 0)
         up = rel[:, 1]
         n2 = self.noise2.fbm(P, 0.8, 2)
@@ -234,8 +234,8 @@ class Peering(cp.Scene):
         Pl = HEAD.local(P)
         hx, hy, hz = Pl[:, 0], Pl[:, 1], Pl[:, 2]
         # the mask: round the eyes, down the nose, over the muzzle and whisker pads
-        md = np.hypot(hx / 4.1, (hy + 0.2) / 3.7) + 0.15 * (n2 - 0.5)
-        mask = smoothstep(1.2, 0.65, md) * smoothstep(-0.8, 0.8, hz)
+        md = np.hypot(hx / 4.6, (hy - 0.1) / 4.0) + 0.12 * (n2 - 0.5)
+        mask = smoothstep(1.2, 0.75, md) * smoothstep(-1.0, 0.6, hz)
         headw = np.clip(self.W(wts, 'h') - self.W(wts, 'heel'), 0, 1)
         pts = np.clip(np.maximum(np.maximum(mask * headw, ears), legpt), 0, 1)
         alb = mix(body, seal[None, :], pts[:, None])
