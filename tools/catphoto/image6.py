@@ -80,10 +80,10 @@ def build_body():
     # back to the hock, the foot down to the paw; the far one a step ahead
     for side, k, step in ((1, '', -2.0), (-1, '2', 2.6)):
         s = 3.0 * side
-        knee = B(-16.4 + step * 0.3, 12.0, s * 1.25)
-        hock = B(-25.6 + step, 7.4, s * 1.1)
-        parts += [Cone('thigh' + k, B(-22.5, 19.5, s * 0.9), knee, 4.8, 2.5, blend=2.4, comb=back)]
-        parts += limb('shank' + k, [(knee, 2.2), (hock, 1.15), (B(-24.2 + step, 1.4, s * 1.05), 1.0)], blend=0.8, comb=back)
+        knee = B(-18.6 + step * 0.3, 11.4, s * 1.35)
+        hock = B(-25.6 + step, 6.8, s * 1.15)
+        parts += [Cone('thigh' + k, B(-22.0, 18.5, s * 1.0), knee, 4.9, 2.4, blend=2.4, comb=back)]
+        parts += limb('shank' + k, [(knee, 2.1), (hock, 1.1), (B(-24.2 + step, 1.4, s * 1.05), 1.0)], blend=0.7, comb=back)
         parts += [Ellipsoid('heel' + k, hock + FWD * -0.8 + v3(0, -0.2, 0), (0.9, 1.2, 0.8), BODY_R, blend=0.5, comb=(0, -1, 0))]
         parts += [Ellipsoid('hpaw' + k, B(-23.0 + step, 1.0, s * 1.05), (1.9, 0.95, 1.3), BODY_R, blend=0.6, comb=FWD)]
         parts += toes('htoe' + k, B(-23.2 + step, 0.55, s * 1.05), FWD, (0, 1, 0), size=0.85)
@@ -159,7 +159,7 @@ def log_shadow(P, L):
 
 class Standing(cp.Scene):
     seed = 6
-    fur_len = 0.32
+    fur_len = 0.42
     shadow_k = 7.0
     body_ao = 2.0
     env_ao = 3.0
@@ -227,6 +227,8 @@ class Standing(cp.Scene):
         lit = 0.3 * (nb - 0.5)
         lich = smoothstep(0.6, 0.75, self.noise2.fbm(np.stack([along * 0.05, np.cos(ang) * 2, np.sin(ang) * 2], axis=1), 1.0, 3))
         bark = np.outer((0.7 + 0.45 * tone) * (1 + lit), v3(0.15, 0.10, 0.06))
+        # lichen grows on the top of the log, where the rain and light reach
+        lich = lich * smoothstep(-0.1, 0.5, (q @ up) / LOG_R)
         bark = mix(bark, v3(0.24, 0.24, 0.16)[None, :], (lich * 0.5)[:, None])
         bark = bark * (1 - 0.75 * fiss)[:, None]
         # the end grain: growth rings, a darker heart, a few radial checks

@@ -124,7 +124,7 @@ def post_shadow(P, L):
 
 class Peering(cp.Scene):
     seed = 7
-    fur_len = 0.32
+    fur_len = 0.42
     shadow_k = 7.0
     body_ao = 2.0
     env_ao = 3.0
