@@ -42,7 +42,7 @@ def B(f, u, s):
 POST_X = (3.5, 14.0)
 POST_Z = (2.0, 15.0)
 
-HEAD_T = B(5.4, 25.0, -0.6)
+HEAD_T = B(6.4, 23.6, -0.6)
 HEAD = Head('h', R=frame((0.18, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-6, 0, 0)),
             T=HEAD_T, s=1.1, iris=('#163660', '#5a8cc4'), nose='#2a1a14',
             skin=('#6a4a40', '#2a1a16'), pupil=(0.34, 0.80), lid=0.9)
@@ -60,8 +60,9 @@ def build_body():
         Ellipsoid('chest', B(0.3, 16.0, 0.0), (4.6, 6.2, 5.0), BODY_R, blend=2.6, comb=(0, -1, 0), fluff=1.4),
         Ellipsoid('belly', B(-15.0, 15.5, 0.0), (7.0, 5.4, 5.8), BODY_R, blend=3.0, comb=back),
         Cone('neck', B(0.2, 19.5, 0.0), HEAD.w((0, -0.8, -1.8)), 4.2, 3.2, blend=2.0, comb=(0, -1, 0.3)),
-        Ellipsoid('scapN', B(-1.8, 21.0, 3.0), (3.4, 4.2, 1.6), BODY_R @ cp.rot(0, 0, -25), blend=2.0, comb=back),
-        Ellipsoid('scapF', B(-1.8, 21.0, -3.0), (3.4, 4.2, 1.6), BODY_R @ cp.rot(0, 0, -25), blend=2.0, comb=back),
+        # the shoulder blades, low along the top of the back
+        Ellipsoid('scapN', B(-2.2, 19.4, 2.4), (3.8, 3.4, 1.6), BODY_R @ cp.rot(0, 0, -20), blend=3.0, comb=back),
+        Ellipsoid('scapF', B(-2.2, 19.4, -2.4), (3.8, 3.4, 1.6), BODY_R @ cp.rot(0, 0, -20), blend=3.0, comb=back),
     ]
     parts += HEAD.parts()
     # the forelegs mid-step: the near one reaching forward past the post, its
@@ -125,7 +126,7 @@ def post_shadow(P, L):
 class Peering(cp.Scene):
     seed = 7
     fur_len = 0.42
-    shadow_k = 7.0
+    shadow_k = 4.0
     body_ao = 2.0
     env_ao = 3.0
     streak = 0.9
