@@ -23,8 +23,8 @@ def frame(y_dir, z_dir):
     return np.stack([x, y, z], axis=1)
 
 
-CAM_EYE = v3(2.0, 20.0, 80.0)
-CAM_AT = v3(8.5, 16.0, 0.0)
+CAM_EYE = v3(-5.0, 20.0, 80.0)
+CAM_AT = v3(9.0, 16.0, 0.0)
 
 # the cat comes from behind the post towards the camera's left
 FWD = cp.norm(v3(-0.75, 0.0, 0.66))
@@ -39,8 +39,20 @@ def B(f, u, s):
 
 
 # the concrete post, square, close in front of the cat's right shoulder
-POST_X = (3.5, 14.0)
-POST_Z = (2.0, 15.0)
+POST_C = (9.0, 8.5)      # centre of its footprint (x, z)
+POST_H = 5.6              # half its width
+POST_TURN = np.radians(32.0)   # turned about its axis, so two faces show
+
+
+def post_local(x, z):
+    """World (x, z), relative to the post's centre, into its own square frame."""
+    c, s_ = np.cos(POST_TURN), np.sin(POST_TURN)
+    return c * x + s_ * z, -s_ * x + c * z
+
+
+def post_world(u, w):
+    c, s_ = np.cos(POST_TURN), np.sin(POST_TURN)
+    return c * u - s_ * w, s_ * u + c * w
 
 HEAD_T = B(6.4, 23.6, -0.6)
 HEAD = Head('h', R=frame((0.18, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-6, 0, 0)),
@@ -84,23 +96,30 @@ def build_body():
 FAR_Z = -170.0
 
 
+def slabs(ox, oz, dx, dz):
+    """Ray against the post's square footprint, all in its own frame: entry
+    and exit distances and whether the entry is through a face across u."""
+    h = POST_H
+    with np.errstate(divide='ignore', invalid='ignore'):
+        tu1, tu2 = (-h - ox) / dx, (h - ox) / dx
+        tw1, tw2 = (-h - oz) / dz, (h - oz) / dz
+    tun, tuf = np.minimum(tu1, tu2), np.maximum(tu1, tu2)
+    twn, twf = np.minimum(tw1, tw2), np.maximum(tw1, tw2)
+    return np.maximum(tun, twn), np.minimum(tuf, twf), tun > twn
+
+
 def post_hit(origin, dirs):
     """Distance along each ray to the post (inf where missed) and the normal there."""
-    with np.errstate(divide='ignore', invalid='ignore'):
-        tx1 = (POST_X[0] - origin[0]) / dirs[:, 0]
-        tx2 = (POST_X[1] - origin[0]) / dirs[:, 0]
-        tz1 = (POST_Z[0] - origin[2]) / dirs[:, 2]
-        tz2 = (POST_Z[1] - origin[2]) / dirs[:, 2]
-    txn, txf = np.minimum(tx1, tx2), np.maximum(tx1, tx2)
-    tzn, tzf = np.minimum(tz1, tz2), np.maximum(tz1, tz2)
-    tn = np.maximum(txn, tzn)
-    tf = np.minimum(txf, tzf)
+    ou, ow = post_local(origin[0] - POST_C[0], origin[2] - POST_C[1])
+    du, dw = post_local(dirs[:, 0], dirs[:, 2])
+    tn, tf, uface = slabs(ou, ow, du, dw)
     hit = (tn < tf) & (tn > 0)
     t = np.where(hit, tn, np.inf)
-    xface = txn > tzn
-    nx = np.where(dirs[:, 0] > 0, -1.0, 1.0)
-    N = np.where(xface[:, None], np.stack([nx, 0 * nx, 0 * nx], axis=1), v3(0, 0, 1)[None, :])
-    return t, N, xface
+    nu = np.where(uface, -np.sign(du), 0.0)
+    nw = np.where(uface, 0.0, -np.sign(dw))
+    nx, nz = post_world(nu, nw)
+    N = np.stack([nx, 0 * nx, nz], axis=1)
+    return t, N, uface
 
 
 def post_shadow(P, L):
@@ -108,19 +127,22 @@ def post_shadow(P, L):
     disc that a ray from each point can see past the post's footprint, so the
     shadow is sharp at its foot and softens with the distance."""
     base = np.arctan2(L[2], L[0])
+    pu, pw = post_local(P[:, 0] - POST_C[0], P[:, 2] - POST_C[1])
     lit = np.zeros(len(P))
     offsets = np.linspace(-0.035, 0.035, 9)
     for o in offsets:
-        dx, dz = np.cos(base + o), np.sin(base + o)
-        with np.errstate(divide='ignore', invalid='ignore'):
-            tx1 = (POST_X[0] - P[:, 0]) / dx
-            tx2 = (POST_X[1] - P[:, 0]) / dx
-            tz1 = (POST_Z[0] - P[:, 2]) / dz
-            tz2 = (POST_Z[1] - P[:, 2]) / dz
-        tn = np.maximum(np.minimum(tx1, tx2), np.minimum(tz1, tz2))
-        tf = np.minimum(np.maximum(tx1, tx2), np.maximum(tz1, tz2))
+        du, dw = post_local(np.cos(base + o), np.sin(base + o))
+        tn, tf, _ = slabs(pu, pw, du, dw)
         lit += ~((tn < tf) & (tf > 0))
     return lit / len(offsets)
+
+
+def post_distance(P):
+    """Distance on the ground from points P to the post's footprint."""
+    pu, pw = post_local(P[:, 0] - POST_C[0], P[:, 2] - POST_C[1])
+    du = np.maximum(np.abs(pu) - POST_H, 0)
+    dw = np.maximum(np.abs(pw) - POST_H, 0)
+    return np.hypot(du, dw)
 
 
 class Peering(cp.Scene):
@@ -182,7 +204,7 @@ class Peering(cp.Scene):
         # a few pits; darker and damp where it stands in the paving
         concrete = (0.82 + 0.10 * self.noise.fbm(P, 0.25, 4) + 0.06 * (self.noise2(P, 2.2) - 0.5))
         lift = smoothstep(0.55, 0.75, self.noise2.fbm(P * v3(1, 0.15, 1), 0.12, 3)) * 0.08
-        pits = smoothstep(0.80, 0.86, self.noise(P, 1.3)) * 0.35
+        pits = smoothstep(0.84, 0.9, self.noise(P, 2.6)) * 0.25
         seam = smoothstep(0.5, 0.0, np.abs(P[:, 1] - 34.0)) * 0.25
         postc = np.outer(np.clip(concrete - lift - pits - seam, 0.2, 1), v3(0.50, 0.49, 0.46))
         postc = postc * (0.7 + 0.3 * smoothstep(0.0, 4.0, P[:, 1]))[:, None]
@@ -209,9 +231,7 @@ class Peering(cp.Scene):
         sh = np.ones(len(P))
         sh[gi] = post_shadow(P[gi], L)
         # the post's foot: a tight dark line where it meets the paving
-        dx = np.maximum(np.maximum(POST_X[0] - P[gi, 0], P[gi, 0] - POST_X[1]), 0)
-        dz = np.maximum(np.maximum(POST_Z[0] - P[gi, 2], P[gi, 2] - POST_Z[1]), 0)
-        sh[gi] *= 0.4 + 0.6 * smoothstep(0.0, 5.0, np.hypot(dx, dz))
+        sh[gi] *= 0.4 + 0.6 * smoothstep(0.0, 5.0, post_distance(P[gi]))
         # shade keeps the sky's light: only the sun's share goes
         A = A * (0.32 + 0.68 * sh)[:, None]
         return t, P, N, A
