@@ -260,7 +260,7 @@ class Standing(cp.Scene):
         # the underside of the log turns away from the light into its own shade
         A = A * sh[:, None]
         # the garden gets only the sky
-        A = np.where(((~ground) & (~onlog))[:, None], A * 0.5, A)
+        A = np.where(((~ground) & (~onlog))[:, None], A * 0.85, A)
         return t, P, N, A
 
     def W(self, wts, *prefixes):
