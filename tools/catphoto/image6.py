@@ -315,10 +315,13 @@ class Standing(cp.Scene):
         blaze = (smoothstep(0.25 + 0.45 * np.clip(2.4 - hy, 0, 3), -0.1, np.abs(hx) + 0.3 * (n2 - 0.5))
                  * smoothstep(2.6, 1.6, hy) * (hy > -0.5))
         hwhite = np.maximum(hwhite, blaze * 0.95)
-        hstripes = (smoothstep(0.72, 0.92, 0.5 + 0.5 * np.sin(hx * 4.6 + 0.5 * np.sin(hy * 1.3) + np.pi / 2))
-                    * smoothstep(2.2, 1.2, np.abs(hx)) * smoothstep(2.8, 3.4, hy))
+        # the crown's lines run back from the brow and close up over the skull
+        hz_ = Pl[:, 2]
+        spread = 1.0 + 0.25 * np.clip(hz_, -2, 3)
+        hstripes = (smoothstep(0.72, 0.92, 0.5 + 0.5 * np.sin(hx / spread * 4.6 + np.pi / 2))
+                    * smoothstep(2.4, 1.2, np.abs(hx)) * smoothstep(2.8, 3.4, hy))
         cheekline = smoothstep(0.55, 0.85, 0.5 + 0.5 * np.sin(hy * 3.4 - np.abs(hx) * 0.6)) * (np.abs(hx) > 2.5)
-        hpat = np.where(hy > 2.6, 0.65 * hstripes + 0.2, 0.5 * cheekline * (hy > -1.0) + 0.12)
+        hpat = np.where(hy > 2.5, 0.7 * hstripes + 0.2, 0.5 * cheekline * (hy > -1.0) + 0.12)
         pat = np.where(headw > 0.5, hpat, stripes) * (1 - tail) + rings * tail
         base = mix(pale[None, :], mid[None, :], smoothstep(8, 20, up)[:, None])
         tabby = mix(base, dark[None, :], pat[:, None])
