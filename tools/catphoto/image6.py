@@ -257,7 +257,12 @@ class Standing(cp.Scene):
         axial = np.clip(qg @ LOG_A, 0, LOG_LEN)
         dist = np.linalg.norm(qg - np.outer(axial, LOG_A), axis=1) - LOG_R
         sh[gi] *= 0.45 + 0.55 * smoothstep(0.0, 9.0, dist)
-        # the underside of the log turns away from the light into its own shade
+        # where a paw stands on the ground, the tight dark line of contact
+        c, rad = self.bound
+        near = gi[np.linalg.norm(P[gi] - np.asarray(c, float), axis=1) < rad]
+        if len(near):
+            dcat = self.body.sdf(P[near])
+            sh[near] *= 0.08 + 0.92 * smoothstep(0.0, 3.2, dcat) ** 0.6
         A = A * sh[:, None]
         # the garden gets only the sky
         A = np.where(((~ground) & (~onlog))[:, None], A * 0.85, A)

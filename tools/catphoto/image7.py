@@ -232,6 +232,12 @@ class Peering(cp.Scene):
         sh[gi] = post_shadow(P[gi], L)
         # the post's foot: a tight dark line where it meets the paving
         sh[gi] *= 0.4 + 0.6 * smoothstep(0.0, 5.0, post_distance(P[gi]))
+        # where a paw stands on the ground, the tight dark line of contact
+        c, rad = self.bound
+        near = gi[np.linalg.norm(P[gi] - np.asarray(c, float), axis=1) < rad]
+        if len(near):
+            dcat = self.body.sdf(P[near])
+            sh[near] *= 0.08 + 0.92 * smoothstep(0.0, 3.2, dcat) ** 0.6
         # shade keeps the sky's light: only the sun's share goes
         A = A * (0.32 + 0.68 * sh)[:, None]
         return t, P, N, A
