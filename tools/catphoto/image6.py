@@ -38,14 +38,15 @@ def B(f, u, s):
     return ORIGIN + FWD * f + v3(0, 1, 0) * u + SIDE * s
 
 
-HEAD_T = B(5.6, 27.0, 0.2)
-HEAD = Head('h', R=frame((0.06, 1.0, 0.05), CAM_EYE - HEAD_T + v3(4, 0, 0)),
+HEAD_T = B(6.6, 28.0, 0.2)
+# the head turned between the way the cat walks and the lens, so the muzzle shows its depth
+HEAD = Head('h', R=frame((0.06, 1.0, 0.05), cp.norm(CAM_EYE - HEAD_T) + 0.75 * FWD),
             T=HEAD_T, s=1.12, iris=('#5e5a14', '#a8a83a'), nose='#c07a74',
-            skin=('#d8a09a', '#6a3a34'), pupil=(0.3, 0.82), lid=0.95)
+            skin=('#d8a09a', '#6a3a34'), pupil=(0.3, 0.82), lid=0.82)
 HEAD.eye_depth = 0.12
 HEAD.cheek_fluff = 1.5
 HEAD.muzzle_drop = 0.3
-HEAD.EYE_R = 1.32
+HEAD.EYE_R = 1.15
 HEAD.EYES = [v3(-1.75, 1.15, 2.45), v3(1.75, 1.15, 2.45)]
 
 
@@ -62,7 +63,13 @@ def build_body():
         Ellipsoid('scapN', B(-1.5, 22.0, 3.2), (3.4, 4.2, 1.6), BODY_R @ cp.rot(0, 0, -25), blend=2.0, comb=back),
         Ellipsoid('scapF', B(-1.5, 22.0, -3.2), (3.4, 4.2, 1.6), BODY_R @ cp.rot(0, 0, -25), blend=2.0, comb=back),
     ]
-    parts += HEAD.parts()
+    head = HEAD.parts()
+    # a fuller muzzle than the common head's, standing out from the face
+    for p in head:
+        if p.name in ('hmuzzle', 'hpadL', 'hpadR', 'hchin'):
+            p.r = p.r * 1.12
+            p.c = p.c + HEAD.d((0, 0, 0.3)) * HEAD.s
+    parts += head
     # forelegs: the shoulder joint at the front of the chest, the upper arm back
     # to the elbow under the chest, the forearm down to the wrist, the pastern
     # angled forward to the paw; the near one a step ahead of the far one
@@ -96,8 +103,8 @@ def build_body():
 
 # the log: a sawn trunk lying behind the cat, its cut end towards the camera's left
 LOG_A = cp.norm(v3(1.0, 0.0, -0.62))
-LOG_R = 15.0
-LOG_C0 = v3(-36.0, LOG_R, -24.0)
+LOG_R = 13.0
+LOG_C0 = v3(-46.0, LOG_R, -44.0)
 LOG_LEN = 260.0
 FAR_Z = -420.0
 
@@ -274,7 +281,7 @@ class Standing(cp.Scene):
     def coat(self, P, N, wts):
         # brown mackerel tabby over the back, the flanks and the crown; white
         # chest, belly, forelegs and hind feet
-        dark = v3(0.035, 0.020, 0.010)
+        dark = v3(0.055, 0.032, 0.016)
         mid = v3(0.36, 0.22, 0.10)
         pale = v3(0.50, 0.35, 0.18)
         white = v3(0.66, 0.63, 0.58)
@@ -290,9 +297,12 @@ class Standing(cp.Scene):
         tail = self.W(wts, 'tail')
         headw = self.W(wts, 'h') - self.W(wts, 'hpaw', 'heel', 'htoe')
         # mackerel stripes running down the flanks from the spine line
-        ph = along / 2.3 + 0.9 * (n1 - 0.5) + 0.25 * np.abs(side) / 3.0
+        # each stripe runs down from the spine and sweeps back over the ribs,
+        # unevenly spaced, thinning and breaking up lower on the flank
+        ph = (along + 0.32 * (up - 22.0)) / 2.6 + 1.6 * (n1 - 0.5) + 0.2 * np.abs(side) / 3.0
         ragged = self.noise(P * v3(5.0, 1.2, 5.0), 1.0) - 0.5
-        stripes = smoothstep(0.52, 0.86, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.2 * (n2 - 0.5) + 0.3 * ragged)
+        width = 0.62 + 0.14 * smoothstep(22.0, 14.0, up)
+        stripes = smoothstep(width, width + 0.22, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.25 * (n2 - 0.5) + 0.35 * ragged)
         stripes = stripes * smoothstep(0.3, 0.5, self.noise2(P, 0.6))
         spine = smoothstep(22.5, 25.0, up + 1.2 * (n2 - 0.5))
         stripes = np.maximum(stripes * smoothstep(13.0, 17.0, up), spine * 0.8)
@@ -345,7 +355,7 @@ class Standing(cp.Scene):
         focus = np.linalg.norm(CAM_EYE - HEAD_T)
         d = np.where(np.isfinite(depth), depth, 1e4)
         k = W_ / 560
-        coc = np.clip(np.abs(1 - focus / d) * 11.0 * k, 0, 10 * k)
+        coc = np.clip(np.abs(1 - focus / d) * 6.5 * k, 0, 10 * k)
         bgmask = (alpha < 0.02).astype(float)
         levels = [0.0, 1.0, 2.5, 5.0, 10.0]
         stack = [img]
