@@ -54,14 +54,17 @@ def post_world(u, w):
     c, s_ = np.cos(POST_TURN), np.sin(POST_TURN)
     return c * u - s_ * w, s_ * u + c * w
 
-HEAD_T = B(6.4, 23.6, -0.6)
-HEAD = Head('h', R=frame((0.18, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-6, 0, 0)),
-            T=HEAD_T, s=1.1, iris=('#163660', '#5a8cc4'), nose='#2a1a14',
-            skin=('#6a4a40', '#2a1a16'), pupil=(0.34, 0.80), lid=0.9)
+
+HEAD_T = B(6.4, 23.4, -0.6)
+# the head turned part way from the lens towards where the cat is going, so
+# the wedge of the muzzle shows
+HEAD = Head('h', R=frame((0.16, 1.0, 0.0), cp.norm(CAM_EYE - HEAD_T) + 0.55 * FWD),
+            T=HEAD_T, s=0.98, iris=('#163660', '#5a8cc4'), nose='#2a1a14',
+            skin=('#6a4a40', '#2a1a16'), pupil=(0.34, 0.80), lid=0.8)
 HEAD.eye_depth = 0.1
 HEAD.cheek_fluff = 1.2
-HEAD.muzzle_drop = 0.45
-HEAD.EYE_R = 1.3
+HEAD.muzzle_drop = 0.7
+HEAD.EYE_R = 1.12
 HEAD.EYES = [v3(-1.7, 1.15, 2.45), v3(1.7, 1.15, 2.45)]
 
 
@@ -69,27 +72,34 @@ def build_body():
     back = -FWD
     parts = [
         Ellipsoid('ribs', B(-7.0, 17.0, 0.0), (9.5, 6.6, 6.2), BODY_R, comb=back),
-        Ellipsoid('chest', B(0.3, 16.0, 0.0), (4.6, 6.2, 5.0), BODY_R, blend=2.6, comb=(0, -1, 0), fluff=1.4),
+        Ellipsoid('chest', B(0.3, 16.0, 0.0), (4.2, 5.7, 4.6), BODY_R, blend=2.6, comb=(0, -1, 0), fluff=1.4),
         Ellipsoid('belly', B(-15.0, 15.5, 0.0), (7.0, 5.4, 5.8), BODY_R, blend=3.0, comb=back),
         Cone('neck', B(0.2, 19.5, 0.0), HEAD.w((0, -0.8, -1.8)), 4.2, 3.2, blend=2.0, comb=(0, -1, 0.3)),
         # the shoulder blades, low along the top of the back
         Ellipsoid('scapN', B(-2.2, 19.4, 2.4), (3.8, 3.4, 1.6), BODY_R @ cp.rot(0, 0, -20), blend=3.0, comb=back),
         Ellipsoid('scapF', B(-2.2, 19.4, -2.4), (3.8, 3.4, 1.6), BODY_R @ cp.rot(0, 0, -20), blend=3.0, comb=back),
     ]
-    parts += HEAD.parts()
-    # the forelegs mid-step: the near one reaching forward past the post, its
-    # wrist bent and its paw about to land; the far one planted
-    s = 3.0
-    parts += limb('arm', [(B(1.0, 17.0, s), 2.6), (B(-2.8, 11.0, s * 1.02), 1.8),
-                          (B(1.6, 4.2, s * 0.98), 1.25), (B(3.4, 1.5, s * 0.95), 1.1)], blend=0.9, comb=(0, -1, 0))
-    parts += [Ellipsoid('elbow', B(-3.6, 11.6, s * 1.02), (1.4, 1.2, 1.3), BODY_R, blend=0.8, comb=(0, -1, 0))]
-    parts += [Ellipsoid('fpaw', B(4.4, 1.0, s * 0.95), (1.8, 1.0, 1.35), BODY_R, blend=0.6, comb=FWD)]
-    parts += toes('ftoe', B(4.3, 0.55, s * 0.95), FWD, (0, 1, 0), size=0.95)
-    s = -3.0
-    parts += limb('arm2', [(B(1.0, 17.0, s), 2.6), (B(-3.0, 11.4, s * 1.02), 1.8),
-                           (B(-1.8, 4.0, s * 0.98), 1.15), (B(-0.4, 1.5, s * 0.95), 1.0)], blend=0.9, comb=(0, -1, 0))
-    parts += [Ellipsoid('fpaw2', B(0.6, 1.0, s * 0.95), (1.8, 1.0, 1.35), BODY_R, blend=0.6, comb=FWD)]
-    parts += toes('ftoe2', B(0.5, 0.55, s * 0.95), FWD, (0, 1, 0), size=0.95)
+    head = HEAD.parts()
+    # a colour-point's head is a wedge: narrower cheeks, a longer muzzle
+    for p in head:
+        if p.name == 'hcheeks':
+            p.r = p.r * np.array([0.84, 0.94, 1.0])
+        if p.name in ('hmuzzle', 'hpadL', 'hpadR', 'hchin', 'hbridge'):
+            p.c = p.c + HEAD.d((0, 0, 0.35)) * HEAD.s
+    parts += head
+    # the shoulder: the point of it in front of the chest, the upper arm back
+    # to the elbow, the forearm, the wrist and the paw.  The near foreleg is
+    # planted; the far one steps out ahead of it towards the camera's left
+    for side, k, step in ((1, '', 0.0), (-1, '2', 4.2)):
+        s = 3.1 * side
+        parts += [Ellipsoid('deltoid' + k, B(1.2, 16.2, s * 1.05), (2.3, 3.0, 1.5), BODY_R @ cp.rot(0, 0, -30), blend=1.6, comb=(0, -1, 0))]
+        parts += limb('arm' + k, [(B(1.2, 16.5, s), 2.5), (B(-2.9 + step * 0.3, 10.8, s * 1.02), 1.85),
+                                  (B(-1.4 + step, 4.0, s * 0.98), 1.25), (B(0.4 + step, 1.5, s * 0.96), 1.1)],
+                      blend=0.9, comb=(0, -1, 0))
+        parts += [Ellipsoid('elbow' + k, B(-3.7 + step * 0.3, 11.4, s * 1.02), (1.4, 1.2, 1.3), BODY_R, blend=0.8, comb=(0, -1, 0))]
+        parts += [Ellipsoid('carpal' + k, B(-2.4 + step, 3.5, s * 0.98), (0.7, 0.8, 0.7), BODY_R, blend=0.5, comb=(0, -1, 0))]
+        parts += [Ellipsoid('fpaw' + k, B(1.4 + step, 1.0, s * 0.96), (1.8, 1.0, 1.35), BODY_R, blend=0.6, comb=FWD)]
+        parts += toes('ftoe' + k, B(1.3 + step, 0.55, s * 0.96), FWD, (0, 1, 0), size=0.95)
     return Body(parts)
 
 
@@ -162,7 +172,7 @@ class Peering(cp.Scene):
     def __init__(self):
         self.body = build_body()
         self.names = [p.name for p in self.body.parts]
-        self.light = cp.norm(v3(-0.74, 0.56, 0.36))
+        self.light = cp.norm(v3(-0.60, 0.58, 0.55))
         self.key = v3(1.0, 0.94, 0.82) * 1.8
         self.sky = v3(0.62, 0.74, 0.95) * 0.36
         self.bounce = (v3(0.30, 0.28, 0.24) * 0.35, v3(0, 1, 0))
@@ -255,7 +265,7 @@ class Peering(cp.Scene):
         up = rel[:, 1]
         n2 = self.noise2.fbm(P, 0.8, 2)
         body = mix(cream[None, :], fawn[None, :], smoothstep(16, 24, up + 2 * (n2 - 0.5))[:, None])
-        legs = np.clip(self.W(wts, 'arm', 'elbow', 'fpaw', 'ftoe'), 0, 1)
+        legs = np.clip(self.W(wts, 'arm', 'elbow', 'carpal', 'fpaw', 'ftoe'), 0, 1)
         legpt = smoothstep(15.0, 6.0, up) * legs
         ears = np.clip(self.W(wts, 'hear'), 0, 1)
         Pl = HEAD.local(P)
