@@ -23,8 +23,8 @@ def frame(y_dir, z_dir):
     return np.stack([x, y, z], axis=1)
 
 
-CAM_EYE = v3(-16.0, 25.0, 115.0)
-CAM_AT = v3(-5.0, 20.5, -6.0)
+CAM_EYE = v3(-14.0, 24.0, 107.0)
+CAM_AT = v3(-3.5, 22.5, -6.0)
 
 # the cat faces the camera's left; its body runs back and to the right
 FWD = cp.norm(v3(-1.0, 0.0, 0.40))
@@ -104,7 +104,7 @@ def build_body():
 # the log: a sawn trunk lying behind the cat, its cut end towards the camera's left
 LOG_A = cp.norm(v3(1.0, 0.0, -0.62))
 LOG_R = 13.0
-LOG_C0 = v3(-46.0, LOG_R, -44.0)
+LOG_C0 = v3(-42.0, LOG_R, -44.0)
 LOG_LEN = 260.0
 FAR_Z = -420.0
 
