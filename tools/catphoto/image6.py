@@ -55,7 +55,7 @@ def build_body():
     parts = [
         Ellipsoid('ribs', B(-6.0, 18.0, 0.0), (9.5, 7.0, 6.4), BODY_R, comb=back),
         Ellipsoid('chest', B(0.5, 17.2, 0.0), (4.8, 6.4, 5.2), BODY_R, blend=2.6, comb=(0, -1, 0), fluff=1.5),
-        Ellipsoid('belly', B(-14.5, 16.6, 0.2), (7.0, 5.6, 6.0), BODY_R, blend=3.0, comb=back),
+        Ellipsoid('belly', B(-14.5, 17.4, 0.2), (7.0, 4.9, 5.6), BODY_R, blend=3.0, comb=back),
         Ellipsoid('loin', B(-19.0, 19.2, 0.0), (5.5, 4.8, 5.4), BODY_R, blend=2.5, comb=back),
         Ellipsoid('rump', B(-23.0, 18.6, 0.0), (5.4, 5.8, 5.6), BODY_R, blend=2.4, comb=back),
         # the neck rises from between the shoulder blades and the chest to the skull
