@@ -188,11 +188,10 @@ class Peering(cp.Scene):
         with np.errstate(divide='ignore', invalid='ignore'):
             tg = np.where(dirs[:, 1] < -1e-6, -origin[1] / dirs[:, 1], np.inf)
             tw = np.where(dirs[:, 2] < -1e-6, (FAR_Z - origin[2]) / dirs[:, 2], np.inf)
-        tp, Np, xface = post_hit(origin, dirs)
+        tp, Np, _ = post_hit(origin, dirs)
         t = np.minimum(np.minimum(tg, tw), tp)
         ground = tg <= t
         onpost = (tp <= t) & ~ground
-        back = ~ground & ~onpost
         P = origin + dirs * np.where(np.isfinite(t), t, 0)[:, None]
         N = np.where(ground[:, None], v3(0, 1, 0)[None, :], v3(0, 0, 1)[None, :])
         N = np.where(onpost[:, None], Np, N)
