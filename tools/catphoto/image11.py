@@ -12,7 +12,8 @@ import sys
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
+from catphoto import Body, Cone, Ellipsoid, limb, toes, v3, smoothstep, mix
+from photohead import PhotoHead
 
 _soft_shadow = cp.soft_shadow
 
@@ -38,7 +39,7 @@ LEDGE_FAR = 40.0
 LEDGE_NEAR = 70.0
 
 HEAD_T = v3(0.0, 18.6, 2.6)
-HEAD = Head('h', R=np.stack([v3(1, 0, 0), cp.norm(v3(0, 1, -0.08)), cp.norm(v3(0, 0.08, 1))], axis=1),
+HEAD = PhotoHead('h', R=np.stack([v3(1, 0, 0), cp.norm(v3(0, 1, -0.08)), cp.norm(v3(0, 0.08, 1))], axis=1),
             T=HEAD_T, s=1.22, iris=('#2a2a2a', '#9a9a9a'), nose='#6a5654',
             skin=('#c8a8a8', '#4a3434'), pupil=(0.3, 0.78), lid=0.86)
 HEAD.eye_depth = 0.12
@@ -75,8 +76,8 @@ def build_body():
         parts += limb('hfoot' + k, [(v3(sx * 5.2, 1.1, -6.0), 1.05), (v3(sx * 5.4, 0.9, 0.8), 0.95)], blend=0.6, comb=FWD)
         parts += [Ellipsoid('hpaw' + k, v3(sx * 5.4, 0.9, 1.0), (1.25, 0.9, 1.55), blend=0.5, comb=FWD)]
     # the tail curls round the front of the near (right) hind foot
-    parts += limb('tail', [(v3(1.5, 1.6, -8.5), 1.3), (v3(6.5, 1.1, -6.0), 1.15), (v3(8.2, 1.0, -1.0), 1.0),
-                           (v3(7.6, 0.95, 3.0), 0.85)], blend=1.0, comb=(1, 0, 0.5))
+    parts += limb('tail', [(v3(1.5, 1.6, -8.5), 1.25), (v3(6.5, 1.05, -6.0), 1.1), (v3(8.0, 0.95, -1.0), 0.95),
+                           (v3(7.0, 0.85, 3.6), 0.8), (v3(4.6, 0.75, 5.4), 0.6)], blend=0.9, comb=(1, 0, 0.5))
     return Body(parts)
 
 
@@ -178,7 +179,9 @@ class Sitting(cp.Scene):
         hstripes = (smoothstep(0.7, 0.92, 0.5 + 0.5 * np.sin(hx * 5.2 + 0.4 * np.sin(hy * 1.3) + np.pi / 2))
                     * smoothstep(2.0, 1.1, np.abs(hx)) * smoothstep(1.9, 2.6, hy))
         hstripes = hstripes * (1 - self.W(wts, 'hear'))
-        cheek = smoothstep(0.6, 0.9, 0.5 + 0.5 * np.sin(hy * 3.4 - np.abs(hx) * 1.4)) * smoothstep(2.6, 3.4, np.abs(hx))
+        # one dark line sweeping back and down from the outer corner of each eye
+        cheek = (smoothstep(0.24, 0.08, np.abs(hy - (0.75 - 0.5 * (np.abs(hx) - 2.3))))
+                 * smoothstep(2.3, 2.9, np.abs(hx)))
         hpat = np.where(hy > 1.6, 0.65 * hstripes + 0.2, 0.55 * cheek * (hy > -1.2) + 0.2)
         pat = np.where(headw > 0.5, hpat, stripes)
         pat = pat * (1 - tail) + rings * tail
@@ -222,6 +225,10 @@ class Sitting(cp.Scene):
         behind = cp.blur(img * rest[..., None], 2 * sl) / np.maximum(cp.blur(rest, 2 * sl), 1e-3)[..., None]
         behind = np.where(ledge[..., None] > 0.5, behind, img)
         img = behind * (1 - ledge_a[..., None]) + ledge_img
+        # where the two blurs meet they leave a faint ridge: everything there
+        # is far out of focus, so a little more blur across the seam hides it
+        seam = smoothstep(0.0, 0.15, ledge_a) * smoothstep(1.0, 0.85, ledge_a)
+        img = mix(img, cp.blur(img, 2.0 * W_ / 560), seam[..., None])
         # the print: luminance, a film curve that keeps detail in the shadows
         # and in the white fur, fine grain
         Y = img @ np.array([0.2126, 0.7152, 0.0722])
@@ -249,7 +256,7 @@ def main():
         sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
         return
     out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
-    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), color='#ececec', opacity=0.6))
+    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), color='#ececec', opacity=0.45))
     sys.stdout.write(out)
 
 

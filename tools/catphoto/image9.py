@@ -14,7 +14,8 @@ import sys
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
+from catphoto import Body, Cone, Ellipsoid, limb, toes, v3, smoothstep, mix
+from photohead import PhotoHead
 
 
 _soft_shadow = cp.soft_shadow
@@ -54,7 +55,7 @@ CAM_AT = B(-6.0, 4.2, 0.0)
 LAMP = B(5.6, 10.4, 0.6) + v3(-34.0, 16.0, 14.0)             # the lamp: low, in front and to the left
 
 HEAD_T = B(5.6, 10.4, 0.6)
-HEAD = Head('h', R=frame((0.05, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-4, 2, 0)),
+HEAD = PhotoHead('h', R=frame((0.05, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-4, 2, 0)),
             T=HEAD_T, s=1.12, iris=('#3a3a3a', '#b4b4b4'), nose='#8a7a78',
             skin=('#d8c0c0', '#6a5050'), pupil=(0.36, 0.8), lid=0.8)
 HEAD.eye_depth = 0.12
