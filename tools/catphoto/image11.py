@@ -37,6 +37,7 @@ BODY_R = np.stack([SIDE, UP, FWD], axis=1)
 LEDGE_TOP = 4.5
 LEDGE_FAR = 40.0
 LEDGE_NEAR = 70.0
+LEDGE_SKEW = 0.07       # the ledge runs a little askew to the camera: its far edge recedes to the left
 
 HEAD_T = v3(0.0, 18.6, 2.6)
 HEAD = PhotoHead('h', R=np.stack([v3(1, 0, 0), cp.norm(v3(0, 1, -0.08)), cp.norm(v3(0, 0.08, 1))], axis=1),
@@ -53,7 +54,7 @@ def build_body():
     down = (0, -1, 0)
     parts = [
         # sitting up: the chest high and forward, the belly and haunches low behind
-        Ellipsoid('chest', v3(0, 10.2, 1.0), (4.6, 5.8, 4.2), blend=0.0, comb=down, fluff=1.6),
+        Ellipsoid('chest', v3(0, 10.2, 1.0), (4.3, 5.8, 4.2), blend=0.0, comb=down, fluff=1.6),
         Ellipsoid('ribs', v3(0, 8.6, -3.4), (5.2, 6.4, 5.0), blend=2.5, comb=down),
         Ellipsoid('belly', v3(0, 4.4, -3.2), (5.6, 4.2, 5.6), blend=2.5, comb=down),
         Cone('neck', v3(0, 13.0, 0.2), HEAD.w((0, -1.2, -1.4)), 4.0, 3.2, blend=2.0, comb=(0, -1, 0.4)),
@@ -71,7 +72,7 @@ def build_body():
         parts += toes('ftoe' + k, v3(sx * 2.6, 0.5, 3.2), FWD, UP, size=0.85)
         # the haunch: the thigh folded along the body, the hind foot flat on
         # the ground beside the front paw
-        parts += [Ellipsoid('haunch' + k, v3(sx * 4.4, 4.6, -3.6), (2.6, 4.4, 5.2),
+        parts += [Ellipsoid('haunch' + k, v3(sx * 5.0, 4.2, -3.0), (3.0, 4.2, 5.4),
                             cp.rot(-20, sx * 8, 0), blend=2.2, comb=(0, -0.3, -1))]
         parts += limb('hfoot' + k, [(v3(sx * 5.2, 1.1, -6.0), 1.05), (v3(sx * 5.4, 0.9, 0.8), 0.95)], blend=0.6, comb=FWD)
         parts += [Ellipsoid('hpaw' + k, v3(sx * 5.4, 0.9, 1.0), (1.25, 0.9, 1.55), blend=0.5, comb=FWD)]
@@ -117,7 +118,8 @@ class Sitting(cp.Scene):
             # the ledge: its top face, then its front face
             tt = np.where(dirs[:, 1] < -1e-6, (LEDGE_TOP - origin[1]) / dirs[:, 1], np.inf)
             zt = origin[2] + dirs[:, 2] * tt
-            tt = np.where((zt < LEDGE_NEAR) & (zt > LEDGE_FAR), tt, np.inf)
+            xt = origin[0] + dirs[:, 0] * tt
+            tt = np.where((zt < LEDGE_NEAR) & (zt > LEDGE_FAR + LEDGE_SKEW * xt), tt, np.inf)
             tf = np.where(dirs[:, 2] < -1e-6, (LEDGE_NEAR - origin[2]) / dirs[:, 2], np.inf)
             yf = origin[1] + dirs[:, 1] * tf
             tf = np.where(yf < LEDGE_TOP, tf, np.inf)
@@ -138,9 +140,11 @@ class Sitting(cp.Scene):
         lit = smoothstep(0.5, 0.75, self.noise2.fbm(P * v3(1, 1, 0) + 7.0, 0.16, 3))
         shade = smoothstep(62.0, 18.0, np.abs(P[:, 0] - 4.0))
         garden = np.outer((0.04 + 0.07 * lv + 0.2 * lit * (0.3 + 0.7 * shade)) * (0.4 + 0.6 * shade), v3(1, 1, 1))
-        # the ledge: pale weathered stone
-        stone = np.outer((0.66 + 0.14 * self.noise.fbm(P, 0.25, 4))
-                         * (1 - 0.25 * smoothstep(LEDGE_FAR + 4, LEDGE_NEAR, P[:, 2])), v3(1, 1, 1))
+        # the ledge: pale weathered stone, its rounded far edge catching the light
+        far = LEDGE_FAR + LEDGE_SKEW * P[:, 0]
+        stone = np.outer((0.68 + 0.1 * self.noise.fbm(P, 0.25, 4) + 0.08 * (self.noise2.fbm(P, 0.07, 3) - 0.5)
+                          + 0.1 * smoothstep(far + 2.5, far, P[:, 2]))
+                         * (1 - 0.25 * smoothstep(far + 4, LEDGE_NEAR, P[:, 2])), v3(1, 1, 1))
         A = np.where((kind == 0)[:, None], paving, np.where((kind == 1)[:, None], garden, stone))
         return t, P, N, A
 
@@ -215,7 +219,8 @@ class Sitting(cp.Scene):
             out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
         img = img * alpha[..., None] + out * (1 - alpha[..., None])
         # the ledge is so close that its blur spreads over what is behind it
-        ledge = (depth < np.linalg.norm(CAM_EYE - v3(0, LEDGE_TOP, LEDGE_FAR)) * 1.02).astype(float)
+        # (the ground seen past the ledge's edge is much farther off than the ledge's farthest corner)
+        ledge = (depth < np.linalg.norm(CAM_EYE - v3(-60, LEDGE_TOP, LEDGE_FAR - 60 * LEDGE_SKEW)) + 2.0).astype(float)
         sl = 9.0 * W_ / 560
         ledge_img = cp.blur(img * ledge[..., None], sl)
         ledge_a = cp.blur(ledge, sl)
