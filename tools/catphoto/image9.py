@@ -71,13 +71,13 @@ def build_body():
         Ellipsoid('ribs', B(-7.0, 7.2, 0.0), (10.5, 5.2, 5.4), BODY_R, comb=back),
         Ellipsoid('chest', B(0.8, 5.8, 0.0), (4.4, 4.9, 4.6), BODY_R, blend=2.2, comb=(0, -1, 0), fluff=1.5),
         Ellipsoid('belly', B(-11.0, 4.4, 0.2), (6.5, 3.6, 5.4), BODY_R, blend=3.0, comb=back),
-        Ellipsoid('rump', B(-16.5, 7.0, 0.0), (4.8, 5.0, 5.2), BODY_R, blend=3.0, comb=back),
+        Ellipsoid('rump', B(-16.5, 7.0, 0.0), (4.8, 5.0, 5.2), BODY_R, blend=4.0, comb=back),
         Cone('neck', B(1.2, 8.6, 0.0), HEAD.w((0, -0.9, -1.7)), 4.0, 3.0, blend=1.8, comb=(0, -1, 0.3)),
         # the shoulder blades stand up above the back line, as in a crouch
         Ellipsoid('scapula', B(-2.8, 9.6, 2.4), (3.0, 2.0, 1.4), BODY_R @ cp.rot(0, 0, 40), blend=2.6, comb=back),
         Ellipsoid('scapula2', B(-2.8, 9.6, -2.4), (3.0, 2.0, 1.4), BODY_R @ cp.rot(0, 0, 40), blend=2.6, comb=back),
         # the pelvis: the hip bone's point shows above the haunch
-        Ellipsoid('hip', B(-16.0, 10.8, 2.6), (3.0, 2.0, 1.8), BODY_R, blend=2.0, comb=back),
+        Ellipsoid('hip', B(-16.0, 10.8, 2.6), (3.0, 2.0, 1.8), BODY_R, blend=3.0, comb=back),
     ]
     parts += HEAD.parts()
     # front legs: upper arm back and down from the shoulder to the elbow, which
@@ -112,7 +112,7 @@ class Crouch(cp.Scene):
     seed = 9
     tmax = 300
     fur_len = 0.28
-    shadow_k = 10.0
+    shadow_k = 4.0          # a shaded lamp: soft-edged shadows
     body_ao = 2.0
     env_ao = 3.0
     wrap = 0.15
