@@ -39,14 +39,14 @@ LEDGE_FAR = 40.0
 LEDGE_NEAR = 70.0
 LEDGE_SKEW = 0.07       # the ledge runs a little askew to the camera: its far edge recedes to the left
 
-HEAD_T = v3(0.0, 18.6, 2.6)
+HEAD_T = v3(0.0, 18.0, 2.4)
 HEAD = PhotoHead('h', R=np.stack([v3(1, 0, 0), cp.norm(v3(0, 1, -0.08)), cp.norm(v3(0, 0.08, 1))], axis=1),
-            T=HEAD_T, s=1.22, iris=('#2a2a2a', '#9a9a9a'), nose='#6a5654',
+            T=HEAD_T, s=1.06, iris=('#2a2a2a', '#9a9a9a'), nose='#6a5654',
             skin=('#c8a8a8', '#4a3434'), pupil=(0.3, 0.78), lid=0.86)
 HEAD.eye_depth = 0.12
 HEAD.cheek_fluff = 1.5
 HEAD.muzzle_drop = 0.2
-HEAD.EYE_R = 1.3
+HEAD.EYE_R = 1.15
 HEAD.EYES = [v3(-1.8, 1.1, 2.42), v3(1.8, 1.1, 2.42)]
 
 
@@ -72,13 +72,13 @@ def build_body():
         parts += toes('ftoe' + k, v3(sx * 2.6, 0.5, 3.2), FWD, UP, size=0.85)
         # the haunch: the thigh folded along the body, the hind foot flat on
         # the ground beside the front paw
-        parts += [Ellipsoid('haunch' + k, v3(sx * 5.0, 4.2, -3.0), (3.0, 4.2, 5.4),
+        parts += [Ellipsoid('haunch' + k, v3(sx * 4.7, 4.3, -3.3), (2.8, 4.3, 5.3),
                             cp.rot(-20, sx * 8, 0), blend=2.2, comb=(0, -0.3, -1))]
         parts += limb('hfoot' + k, [(v3(sx * 5.2, 1.1, -6.0), 1.05), (v3(sx * 5.4, 0.9, 0.8), 0.95)], blend=0.6, comb=FWD)
         parts += [Ellipsoid('hpaw' + k, v3(sx * 5.4, 0.9, 1.0), (1.25, 0.9, 1.55), blend=0.5, comb=FWD)]
-    # the tail curls round the front of the near (right) hind foot
-    parts += limb('tail', [(v3(1.5, 1.6, -8.5), 1.25), (v3(6.5, 1.05, -6.0), 1.1), (v3(8.0, 0.95, -1.0), 0.95),
-                           (v3(7.0, 0.85, 3.6), 0.8), (v3(4.6, 0.75, 5.4), 0.6)], blend=0.9, comb=(1, 0, 0.5))
+    # the tail lies round the right side, its tip beside the hind foot
+    parts += limb('tail', [(v3(1.5, 1.6, -8.5), 1.2), (v3(6.5, 1.0, -6.5), 1.0), (v3(8.4, 0.9, -2.5), 0.85),
+                           (v3(8.0, 0.8, 0.5), 0.65)], blend=0.9, comb=(1, 0, 0.5))
     return Body(parts)
 
 
@@ -90,8 +90,8 @@ class Sitting(cp.Scene):
     body_ao = 2.0
     env_ao = 3.0
     wrap = 0.3
-    streak = 1.2
-    streak_len = 6
+    streak = 0.75
+    streak_len = 4
     fur_scale = 1.0
     sheen = 0.08
     soften = 0.4
@@ -164,7 +164,7 @@ class Sitting(cp.Scene):
         # mackerel stripes run down round the body from the spine, following
         # the barrel: their phase goes with the angle round the body's axis
         ang = np.arctan2(x, z + 3.0)
-        ph = y / 1.9 + 0.6 * np.abs(ang) + 1.0 * (n1 - 0.5)
+        ph = y / 1.9 - 0.9 * np.abs(ang) + 1.0 * (n1 - 0.5)
         ragged = self.noise(P * v3(4.0, 1.2, 4.0), 1.0) - 0.5
         stripes = smoothstep(0.52, 0.85, 0.5 + 0.5 * np.sin(ph * 2 * np.pi) + 0.2 * (n2 - 0.5) + 0.3 * ragged)
         rings = smoothstep(0.5, 0.8, 0.5 + 0.5 * np.sin((x + z) * 1.6))
@@ -234,6 +234,29 @@ class Sitting(cp.Scene):
         # is far out of focus, so a little more blur across the seam hides it
         seam = smoothstep(0.0, 0.15, ledge_a) * smoothstep(1.0, 0.85, ledge_a)
         img = mix(img, cp.blur(img, 2.0 * W_ / 560), seam[..., None])
+        # blades of grass growing at both ends of the ledge, right at the
+        # lens and far out of focus, in shade
+        rng = np.random.default_rng(31)
+        yy, xx = np.mgrid[0:H, 0:W_]
+        blades = np.zeros((H, W_))
+        for x0, x1, lean in ((0.0, 0.19, 1.0), (0.81, 1.0, -1.0)):
+            for _ in range(14):
+                bx = rng.uniform(x0, x1) * W_
+                top = rng.uniform(0.62, 0.86) * H
+                bend = lean * rng.uniform(0.03, 0.12) * W_
+                for t in np.linspace(0, 1, 60):
+                    cx = bx + bend * t * t
+                    cy = H + (top - H) * t
+                    r = (1 - 0.85 * t) * 0.007 * W_
+                    y0_, y1_ = int(max(cy - r - 1, 0)), int(min(cy + r + 2, H))
+                    x0_, x1_ = int(max(cx - r - 1, 0)), int(min(cx + r + 2, W_))
+                    if y0_ >= y1_ or x0_ >= x1_:
+                        continue
+                    sub = (xx[y0_:y1_, x0_:x1_] - cx) ** 2 + (yy[y0_:y1_, x0_:x1_] - cy) ** 2 <= r * r
+                    blades[y0_:y1_, x0_:x1_] = np.maximum(blades[y0_:y1_, x0_:x1_], sub)
+        ga = np.clip(cp.blur(blades, 5.0 * W_ / 560) * 1.4, 0, 0.92)
+        grass = 0.035 * (1.0 + 0.6 * (1 - yy / H))
+        img = img * (1 - ga[..., None]) + (grass * ga)[..., None]
         # the print: luminance, a film curve that keeps detail in the shadows
         # and in the white fur, fine grain
         Y = img @ np.array([0.2126, 0.7152, 0.0722])

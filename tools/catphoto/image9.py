@@ -56,12 +56,12 @@ LAMP = B(5.6, 10.4, 0.6) + v3(-34.0, 16.0, 14.0)             # the lamp: low, in
 
 HEAD_T = B(5.6, 10.4, 0.6)
 HEAD = PhotoHead('h', R=frame((0.05, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-4, 2, 0)),
-            T=HEAD_T, s=1.12, iris=('#3a3a3a', '#b4b4b4'), nose='#8a7a78',
-            skin=('#d8c0c0', '#6a5050'), pupil=(0.36, 0.8), lid=0.8)
+            T=HEAD_T, s=0.98, iris=('#3a3a3a', '#b4b4b4'), nose='#8a7a78',
+            skin=('#d8c0c0', '#6a5050'), pupil=(0.42, 0.82), lid=0.74)
 HEAD.eye_depth = 0.12
 HEAD.cheek_fluff = 1.6
 HEAD.muzzle_drop = 0.25
-HEAD.EYE_R = 1.22
+HEAD.EYE_R = 1.1
 HEAD.EYES = [v3(-1.75, 1.15, 2.4), v3(1.75, 1.15, 2.4)]
 
 
@@ -85,10 +85,10 @@ def build_body():
     # flat on the floor with its toes
     for side, k in ((1, ''), (-1, '2')):
         s = 3.3 * side
-        parts += limb('arm' + k, [(B(-0.4, 8.2, s), 2.5), (B(-3.4, 3.0, s * 1.15), 1.6)],
+        parts += limb('arm' + k, [(B(-0.4, 8.2, s), 2.5), (B(-4.0, 3.8, s * 1.2), 1.6)],
                       blend=0.9, comb=(0, -1, 0))
-        parts += [Ellipsoid('elbow' + k, B(-3.9, 3.1, s * 1.15), (1.25, 1.2, 1.1), BODY_R, blend=0.5, comb=back)]
-        parts += limb('fore' + k, [(B(-3.4, 3.0, s * 1.15), 1.45), (B(3.6, 1.25, s * 1.0), 0.95)],
+        parts += [Ellipsoid('elbow' + k, B(-4.6, 3.9, s * 1.2), (1.3, 1.25, 1.1), BODY_R, blend=0.5, comb=back)]
+        parts += limb('fore' + k, [(B(-4.0, 3.8, s * 1.2), 1.45), (B(3.6, 1.25, s * 1.0), 0.95)],
                       blend=0.5, comb=FWD)
         parts += [Ellipsoid('wrist' + k, B(3.8, 1.15, s * 1.0), (1.05, 0.95, 1.05), BODY_R, blend=0.35, comb=FWD)]
         parts += [Ellipsoid('fpaw' + k, B(5.3, 0.95, s * 1.0), (1.65, 0.95, 1.35), BODY_R, blend=0.5, comb=FWD)]
@@ -97,14 +97,15 @@ def build_body():
     # belly, the shank back to the hock on the floor, the foot forward from it
     parts += [Cone('thigh', B(-16.0, 7.8, 3.4), B(-9.8, 2.8, 5.8), 3.8, 2.0, blend=3.0, comb=back)]
     parts += [Ellipsoid('knee', B(-9.6, 2.8, 6.1), (1.6, 1.5, 1.4), BODY_R, blend=0.8, comb=back)]
-    parts += limb('shank', [(B(-9.8, 2.8, 6.0), 2.0), (B(-18.6, 1.35, 6.6), 1.05)], blend=0.8, comb=back)
-    parts += [Ellipsoid('hock', B(-19.0, 1.4, 6.6), (1.25, 1.15, 1.0), BODY_R, blend=0.4, comb=back)]
-    parts += limb('hfoot', [(B(-18.6, 1.1, 6.7), 1.0), (B(-12.6, 0.9, 7.1), 0.9)], blend=0.5, comb=FWD)
+    parts += limb('shank', [(B(-9.8, 2.8, 6.0), 1.7), (B(-18.4, 1.6, 6.6), 0.8)], blend=0.6, comb=back)
+    # the point of the hock: the heel bone stands out behind the joint
+    parts += [Ellipsoid('hock', B(-19.0, 1.75, 6.6), (1.0, 0.8, 0.75), BODY_R, blend=0.3, comb=back)]
+    parts += limb('hfoot', [(B(-18.5, 1.0, 6.7), 0.8), (B(-12.6, 0.8, 7.1), 0.8)], blend=0.4, comb=FWD)
     parts += [Ellipsoid('hpaw', B(-11.8, 0.9, 7.1), (1.6, 0.9, 1.25), BODY_R, blend=0.5, comb=FWD)]
     parts += toes('htoe', B(-11.8, 0.45, 7.1), FWD, (0, 1, 0), size=0.85)
-    # the tail comes round the far side and lies along the floor behind
-    parts += limb('tail', [(B(-21.0, 5.0, 0.0), 1.45), (B(-24.5, 1.6, 2.5), 1.3), (B(-23.5, 1.1, 8.0), 1.15),
-                           (B(-19.5, 1.0, 10.5), 1.0), (B(-14.5, 0.95, 11.0), 0.8)], blend=1.1)
+    # the tail lies along the floor straight out behind, its tip curling towards the camera
+    parts += limb('tail', [(B(-20.5, 2.6, 0.0), 1.2), (B(-25.0, 1.0, -0.5), 1.0), (B(-30.0, 0.85, -1.5), 0.9),
+                           (B(-34.0, 0.8, -0.5), 0.8), (B(-36.5, 0.75, 2.0), 0.6)], blend=1.0)
     return Body(parts)
 
 
@@ -132,7 +133,7 @@ class Crouch(cp.Scene):
         self.sky = v3(1, 1, 1) * 0.12
         self.noise = cp.Noise(91)
         self.noise2 = cp.Noise(92)
-        self.bound = (B(-7, 7, 2), 27)
+        self.bound = (B(-10, 7, 2), 31)
 
     def camera(self, w, h):
         return cp.Camera(CAM_EYE, CAM_AT, 27.0, w, h)
@@ -171,8 +172,8 @@ class Crouch(cp.Scene):
         Pl = HEAD.local(P)
         hx, hy, hz = Pl[:, 0], Pl[:, 1], Pl[:, 2]
         ragged = self.noise(Pl * v3(0.9, 2.0, 0.9), 1.0) - 0.5
-        r = np.hypot((hx - 2.9) / 2.5, (hy - 2.6) / 2.7) + 0.25 * ragged + 0.08 * np.sin(hy * 2.2)
-        patch = smoothstep(1.08, 0.92, r) * headw
+        r = np.hypot((hx - 3.2 + 0.25 * (hy - 1.5)) / 2.35, (hy - 3.4) / 3.8) + 0.25 * ragged + 0.08 * np.sin(hy * 2.2)
+        patch = np.maximum(smoothstep(1.08, 0.92, r) * headw, smoothstep(0.3, 0.6, self.W(wts, 'hearR')))
         alb = mix(np.broadcast_to(white, P.shape), grey[None, :], patch[:, None])
         # a white coat is never quite even: the undercoat shows darker where the hair parts
         alb = alb * (0.93 + 0.14 * n2)[:, None]
@@ -221,7 +222,7 @@ class Crouch(cp.Scene):
         sY = 0.035 + 0.95 * sY                  # paper black is not quite 0, paper white not quite 255
         rng = np.random.default_rng(19)
         grain = cp.blur(rng.standard_normal((H, W_)), 0.55 * W_ / 560)
-        sY = sY + 0.028 * grain * (0.35 + sY)
+        sY = sY + 0.04 * grain * (0.35 + sY)
         Y = cp.from_srgb(np.clip(sY, 0, 1))
         return np.repeat(Y[..., None], 3, axis=2)
 

@@ -15,6 +15,14 @@ class PhotoHead(Head):
     mouth_shade = 0.62     # how dark the mouth line stays, against the fur it crosses
     root_shade = 0.85      # and the whisker roots
 
+    def parts(self):
+        # short hair on the ears: no fringe of long hairs past their edges
+        out = super().parts()
+        for p in out:
+            if p.name in (self.prefix + 'earL', self.prefix + 'earR'):
+                p.fluff = 0.25
+        return out
+
     def paint(self, P, N, wts, names, alb, fur, gloss, noise):
         before = alb.copy()
         super().paint(P, N, wts, names, alb, fur, gloss, noise)
@@ -47,12 +55,12 @@ class PhotoHead(Head):
         rng = np.random.default_rng(seed)
         out = []
         for side in (-1, 1):
-            for i in range(5):
+            for i in range(4):
                 a = np.array([side * (0.75 + 0.16 * i), -0.72 - 0.13 * i - self.muzzle_drop, 3.95 - 0.1 * i])
-                reach = rng.uniform(0.8, 1.05)
+                reach = rng.uniform(0.6, 0.8)
                 b = a + (np.array([side * (6.0 - 0.45 * i), 0.5 - 0.95 * i, -2.1]) * reach
                          + np.array([0, rng.uniform(-0.3, 0.3), 0]))
-                c = (a + b) / 2 + np.array([0, 0.5 - 0.08 * i + rng.uniform(-0.15, 0.15), 0.8])
+                c = (a + b) / 2 + np.array([0, 0.8 - 0.08 * i + rng.uniform(-0.15, 0.15), 0.8])
                 (ax_, ay), (bx, by), (cx, cy) = cam.project(np.stack([self.w(a), self.w(b), self.w(c)]))
                 w = (0.5 - 0.04 * i) * min(self.s, 1.2)
                 op = opacity * rng.uniform(0.6, 1.0)
