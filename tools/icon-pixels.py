@@ -192,9 +192,9 @@ def glyph(size):
 
 
 RADICAL = [
-    ([(0.10, 0.05), (0.46, 0.22)], 0.75),
-    ([(0.70, 0.02), (0.70, 0.84), (0.45, 0.97)], 1.0),
-    ([(0.68, 0.42), (0.06, 0.76)], 0.95),
+    ([(0.16, 0.04), (0.52, 0.20)], 0.75),
+    ([(0.72, 0.02), (0.72, 0.80), (0.40, 0.98)], 1.0),
+    ([(0.60, 0.40), (0.12, 0.62)], 0.75),
 ]
 
 # Each size's layout on its own pixel grid (inclusive boxes): stroke width t,
@@ -204,9 +204,9 @@ LAYOUTS = {
     24: dict(t=2, field=(11, 11, 20, 20), bar=(11, 20, 6), grass_x=(13, 17), grass_y=(4, 8)),
     32: dict(t=3, grass_t=2, field=(12, 12, 28, 28), bar=(12, 28, 6), grass_x=(16, 23), grass_y=(3, 10)),
     48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
-             radical=(6, 6, 15, 41)),
+             radical=(5, 6, 15, 41)),
     64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
-             radical=(7, 9, 21, 53)),
+             radical=(8, 9, 22, 53)),
 }
 
 
@@ -249,6 +249,11 @@ def shade(g, ink, size):
                 (x + 1, y) in ink and (x + 2, y) in ink and (x + 3, y) in ink
         else:
             lit = ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink)
+            # an edge facing down and to the right stays unlit, though a
+            # diagonal's stair-steps leave it open to the left or above
+            # (the smaller sizes' strokes are set by hand, stair-steps and all)
+            if size >= 48:
+                lit = lit and (x - 1, y - 1) not in ink
         if lit:
             g[y][x] = 'h'
 
