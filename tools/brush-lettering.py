@@ -94,10 +94,10 @@ def stroke(segments, profile, entry=None):
 KYOU = [
     # ノ of the cross: pressed in at the upper right, sweeping down to the left
     stroke([(156, 104), ('C', (150, 117), (139, 130), (120, 141))],
-           [(0, 12), (0.3, 10.5), (0.75, 6.5), (1, 1.2)], entry=(1, -1, 13.5)),
+           [(0, 12), (0.3, 10.5), (0.75, 6.8), (0.93, 4.4), (1, 3.4)], entry=(1, -1, 13.5)),
     # its long dot: from the upper left down to the right, pressed at the end
     stroke([(126, 108), ('C', (135, 116), (147, 128), (157, 139))],
-           [(0, 3.5), (0.45, 8.5), (0.85, 13.5), (1, 12.5)]),
+           [(0, 6.5), (0.15, 6.8), (0.45, 9.0), (0.85, 13.5), (1, 12.5)], entry=(0.5, -0.5, 8.0)),
     # left side of the enclosure, pressed in, down and turning into the base,
     # the brush thinning along each run and pressing at the turn and the stop
     stroke([(107, 99), ('L', (107.5, 146)), ('C', (107.6, 149), (109, 150), (112, 150)),
