@@ -247,6 +247,9 @@ def shade(g, ink, size):
             # facing it, not the radical's stair-steps, which it would speckle
             lit = (x - 1, y) not in ink and (x, y - 1) not in ink and \
                 (x + 1, y) in ink and (x + 2, y) in ink and (x + 3, y) in ink
+            # and the top of an upright, where it catches the light end-on
+            lit = lit or ((x - 1, y) not in ink and (x, y - 1) not in ink and (x - 1, y - 1) not in ink
+                          and (x + 1, y) not in ink and (x, y + 1) in ink and (x, y + 2) in ink)
         else:
             lit = ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink)
             # an edge facing down and to the right stays unlit, though a
