@@ -47,6 +47,7 @@ HEAD.eye_depth = 0.12
 HEAD.cheek_fluff = 1.5
 HEAD.muzzle_drop = 0.2
 HEAD.EYE_R = 1.15
+HEAD.pupil_splay = 0.14
 HEAD.EYES = [v3(-1.8, 1.1, 2.42), v3(1.8, 1.1, 2.42)]
 
 

@@ -23,9 +23,19 @@ class PhotoHead(Head):
                 p.fluff = 0.25
         return out
 
+    pupil_splay = 0.0      # how far the pupils sit out from the eyes' centres, towards the temples
+
     def paint(self, P, N, wts, names, alb, fur, gloss, noise):
         before = alb.copy()
-        super().paint(P, N, wts, names, alb, fur, gloss, noise)
+        # seen nearly head-on, pupils centred on each eyeball look turned in
+        # towards the nose: a cat looking into the lens has its eyes turned
+        # out a little from straight ahead
+        eyes = self.EYES
+        self.EYES = [e + np.array([np.sign(e[0]) * self.pupil_splay, 0, 0]) for e in eyes]
+        try:
+            super().paint(P, N, wts, names, alb, fur, gloss, noise)
+        finally:
+            self.EYES = eyes
         n = self.prefix
 
         def W(*ks):
