@@ -248,15 +248,20 @@ SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
 <defs>
   <!-- the lettering is printed with the photograph: edges as soft as the lens gives -->
   <filter id="printed" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
-    <feGaussianBlur stdDeviation="0.25"/>
+    <feGaussianBlur stdDeviation="0.3"/>
   </filter>
+  <!-- the lamp is to the left: the strokes are a shade brighter on that side -->
+  <linearGradient id="lamplit" gradientUnits="userSpaceOnUse" x1="161" y1="33" x2="197" y2="67">
+    <stop offset="0" stop-color="#e8e8e8"/>
+    <stop offset="1" stop-color="#d4d4d4"/>
+  </linearGradient>
 </defs>
 <image width="280" height="200" xlink:href="@PHOTO@"/>
 @WHISKERS@
 <!-- 吉 on the back in thin light grey strokes, each two pixels wide and set on
      whole pixels so that every stroke keeps its full brightness; the back
      under it lies in the lamp's half-shade -->
-<g class="rank" fill="#e0e0e0" filter="url(#printed)">
+<g class="rank" fill="url(#lamplit)" filter="url(#printed)">
   <rect x="161" y="38" width="36" height="2"/>
   <rect x="178" y="33" width="2" height="17"/>
   <rect x="167" y="48" width="24" height="2"/>
