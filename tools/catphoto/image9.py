@@ -57,7 +57,7 @@ LAMP = B(5.6, 10.4, 0.6) + v3(-34.0, 16.0, 14.0)             # the lamp: low, in
 HEAD_T = B(5.6, 10.4, 0.6)
 HEAD = PhotoHead('h', R=frame((0.05, 1.0, 0.0), CAM_EYE - HEAD_T + v3(-4, 2, 0)),
             T=HEAD_T, s=0.98, iris=('#3a3a3a', '#b4b4b4'), nose='#8a7a78',
-            skin=('#d8c0c0', '#6a5050'), pupil=(0.42, 0.82), lid=0.74)
+            skin=('#d8c0c0', '#6a5050'), pupil=(0.42, 0.82), lid=0.82, ear_tilt=0.7)
 HEAD.eye_depth = 0.12
 HEAD.cheek_fluff = 1.6
 HEAD.muzzle_drop = 0.25
