@@ -143,7 +143,7 @@ class Sitting(cp.Scene):
         garden = np.outer((0.04 + 0.07 * lv + 0.2 * lit * (0.3 + 0.7 * shade)) * (0.4 + 0.6 * shade), v3(1, 1, 1))
         # the ledge: pale weathered stone, its rounded far edge catching the light
         far = LEDGE_FAR + LEDGE_SKEW * P[:, 0]
-        stone = np.outer((0.68 + 0.1 * self.noise.fbm(P, 0.25, 4) + 0.08 * (self.noise2.fbm(P, 0.07, 3) - 0.5)
+        stone = np.outer((0.76 + 0.1 * self.noise.fbm(P, 0.25, 4) + 0.08 * (self.noise2.fbm(P, 0.07, 3) - 0.5)
                           + 0.1 * smoothstep(far + 2.5, far, P[:, 2]))
                          * (1 - 0.25 * smoothstep(far + 4, LEDGE_NEAR, P[:, 2])), v3(1, 1, 1))
         A = np.where((kind == 0)[:, None], paving, np.where((kind == 1)[:, None], garden, stone))
