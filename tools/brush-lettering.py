@@ -94,10 +94,10 @@ def stroke(segments, profile, entry=None):
 KYOU = [
     # ノ of the cross: pressed in at the upper right, sweeping down to the left
     stroke([(156, 104), ('C', (150, 117), (139, 130), (120, 141))],
-           [(0, 12), (0.3, 10.5), (0.75, 6.5), (1, 1.2)], entry=(1, -1, 13.5)),
+           [(0, 12), (0.3, 10.5), (0.75, 6.8), (0.93, 4.4), (1, 3.4)], entry=(1, -1, 13.5)),
     # its long dot: from the upper left down to the right, pressed at the end
     stroke([(126, 108), ('C', (135, 116), (147, 128), (157, 139))],
-           [(0, 3.5), (0.45, 8.5), (0.85, 13.5), (1, 12.5)]),
+           [(0, 6.5), (0.15, 6.8), (0.45, 9.0), (0.85, 13.5), (1, 12.5)], entry=(0.5, -0.5, 8.0)),
     # left side of the enclosure, pressed in, down and turning into the base,
     # the brush thinning along each run and pressing at the turn and the stop
     stroke([(107, 99), ('L', (107.5, 146)), ('C', (107.6, 149), (109, 150), (112, 150)),
@@ -109,26 +109,30 @@ KYOU = [
            [(0, 13), (0.15, 10), (0.55, 8.6), (0.9, 10.5), (1, 10)], entry=(-1.4, -2, 15.5)),
 ]
 
-# きょ～ on one small line, about 98 to 181 across and 41 to 68 down.
+# きょ～ on one small line, about 98 to 181 across and 41 to 68 down, in the
+# same hand as 凶: the brush pressed in at an angle where it is set down,
+# thinning along the run, pressed again at a stop, and lifted in a short
+# taper where a stroke sweeps out.
 SMALL = [
     # き: two rising bars, the slanting stroke through them, the base curve
     stroke([(100, 48), ('C', (106, 47.8), (113, 46.8), (119, 45))],
-           [(0, 5.0), (0.5, 3.4), (0.9, 4.4), (1, 4.6)], entry=(0.3, -0.3, 5.4)),
+           [(0, 6.2), (0.18, 4.6), (0.6, 3.2), (0.88, 4.6), (1, 5.2)], entry=(0.4, -0.5, 6.9)),
     stroke([(99, 55), ('C', (106, 54.8), (114, 53.8), (121, 52))],
-           [(0, 5.2), (0.5, 3.4), (0.9, 4.6), (1, 4.8)], entry=(0.3, -0.3, 5.6)),
+           [(0, 6.4), (0.18, 4.8), (0.6, 3.3), (0.88, 4.8), (1, 5.4)], entry=(0.4, -0.5, 7.1)),
     stroke([(106, 41.8), ('C', (109, 48), (113, 55), (118, 60.5))],
-           [(0, 5.4), (0.5, 4.0), (1, 3.2)], entry=(0.3, -0.3, 5.8)),
+           [(0, 6.6), (0.2, 5.2), (0.7, 4.0), (1, 4.8)], entry=(0.4, -0.4, 7.2)),
     stroke([(107, 61), ('C', (102, 63.5), (102.5, 67.2), (109, 67)), ('C', (113, 66.8), (117, 66.8), (121.5, 67.8))],
-           [(0, 4.6), (0.4, 4.2), (0.8, 3.4), (1, 1.6)]),
-    # ょ: a short bar to the right of the stem, the stem, and an open loop
+           [(0, 5.6), (0.3, 5.0), (0.55, 3.8), (0.85, 3.4), (1, 2.2)], entry=(0.3, -0.3, 6.2)),
+    # ょ: a short bar to the right of the stem, the stem, and a loop that
+    # closes with a short lift just past the stem
     stroke([(136, 54.5), ('C', (138.5, 54.2), (141, 54.4), (143.5, 55))],
-           [(0, 4.0), (1, 2.8)], entry=(0, -0.2, 4.2)),
+           [(0, 4.8), (0.6, 3.4), (1, 4.0)], entry=(0.2, -0.3, 5.4)),
     stroke([(134, 47.5), ('L', (134.2, 62)), ('C', (134.4, 67.8), (126.5, 68.2), (126.6, 64.2)),
-            ('C', (126.8, 60.2), (136.5, 60.4), (144, 66.5))],
-           [(0, 4.8), (0.35, 3.6), (0.65, 2.6), (1, 1.4)], entry=(0.2, -0.3, 5)),
-    # ～: one wave, heavier on the rise
+            ('C', (126.8, 61.0), (134.5, 60.8), (139.5, 64.2))],
+           [(0, 5.6), (0.35, 4.2), (0.65, 3.3), (0.9, 3.0), (1, 2.2)], entry=(0.3, -0.4, 6.2)),
+    # ～: one wave, pressed in and heavier on the rise, lifting at the end
     stroke([(151, 58), ('C', (155, 50), (161, 49.5), (166, 54.5)), ('C', (171, 59.5), (176, 59.5), (180.5, 51))],
-           [(0, 3.0), (0.3, 5.0), (0.7, 3.6), (1, 1.6)]),
+           [(0, 4.4), (0.25, 5.8), (0.55, 4.0), (0.85, 4.4), (1, 2.4)], entry=(0.3, -0.3, 5.6)),
 ]
 
 

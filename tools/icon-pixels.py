@@ -35,15 +35,15 @@ COLOURS = {
 # breaks into single pixels.
 GLYPH_16 = [
     '#..#..#.#.',
-    '##.#.#####',
-    '.###......',
+    '.#.#.#####',
+    '..##......',
     '...#.#####',
     '..##.#.#.#',
-    '.###.#.#.#',
-    '##.#.#####',
+    '.#.#.#.#.#',
+    '#..#.#####',
     '...#.#.#.#',
-    '..##.#.#.#',
-    '.##..#####',
+    '..#..#.#.#',
+    '##...#####',
 ]
 
 # 犭 at 24 and 32 pixels, set by hand: drawn from strokes it closes up.
@@ -68,31 +68,31 @@ RADICAL_BITMAPS = {
         '##...',
     ]),
     32: ((4, 4), [
-        '#..###',
-        '##.###',
-        '.#####',
+        '##..##',
+        '.##.##',
         '..####',
         '...###',
-        '...###',
-        '...###',
-        '...###',
-        '...###',
+        '....##',
+        '....##',
+        '....##',
+        '....##',
         '...###',
         '..####',
-        '.#####',
-        '##.###',
-        '#..###',
-        '...###',
-        '...###',
-        '...###',
-        '...###',
-        '...###',
-        '...###',
-        '...###',
-        '..###.',
-        '.###..',
-        '###...',
+        '.##.##',
+        '##..##',
+        '#...##',
+        '....##',
+        '....##',
+        '....##',
+        '....##',
+        '....##',
+        '....##',
+        '....##',
+        '...##.',
+        '..##..',
+        '.##...',
         '##....',
+        '#.....',
     ]),
 }
 
@@ -168,10 +168,13 @@ def glyph(size):
         ink |= rect(x0, y0 + (y1 - y0 + 1 - t) * i // 2, x1 - x0 + 1, t)
     # 艹: its bar over the whole width and two uprights on it, crossing it
     # where the size leaves room below
+    # 艹 may be finer than 田, so that its uprights stand well clear of the
+    # bar above and below it and it does not read as a bar with nubs
+    gt = L.get('grass_t', t)
     bx0, bx1, by = L['bar']
-    ink |= rect(bx0, by, bx1 - bx0 + 1, t)
+    ink |= rect(bx0, by, bx1 - bx0 + 1, gt)
     for gx in L['grass_x']:
-        ink |= rect(gx, L['grass_y'][0], t, L['grass_y'][1] - L['grass_y'][0] + 1)
+        ink |= rect(gx, L['grass_y'][0], gt, L['grass_y'][1] - L['grass_y'][0] + 1)
     # 犭, from fractions of its box: the short stroke at the top falling to
     # the right, the long stroke down its right side ending in a hook to the
     # left, and the stroke across it down to the left
@@ -189,9 +192,9 @@ def glyph(size):
 
 
 RADICAL = [
-    ([(0.10, 0.05), (0.46, 0.22)], 0.75),
-    ([(0.70, 0.02), (0.70, 0.84), (0.45, 0.97)], 1.0),
-    ([(0.68, 0.42), (0.06, 0.76)], 0.95),
+    ([(0.16, 0.04), (0.52, 0.20)], 0.75),
+    ([(0.72, 0.02), (0.72, 0.80), (0.40, 0.98)], 1.0),
+    ([(0.60, 0.40), (0.12, 0.62)], 0.75),
 ]
 
 # Each size's layout on its own pixel grid (inclusive boxes): stroke width t,
@@ -199,11 +202,11 @@ RADICAL = [
 # and the box of 犭.
 LAYOUTS = {
     24: dict(t=2, field=(11, 11, 20, 20), bar=(11, 20, 6), grass_x=(13, 17), grass_y=(4, 8)),
-    32: dict(t=3, field=(12, 12, 28, 28), bar=(12, 28, 6), grass_x=(15, 22), grass_y=(4, 9)),
+    32: dict(t=3, grass_t=2, field=(12, 12, 28, 28), bar=(12, 28, 6), grass_x=(16, 23), grass_y=(3, 10)),
     48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
-             radical=(6, 6, 15, 41)),
+             radical=(5, 6, 15, 41)),
     64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
-             radical=(7, 9, 21, 53)),
+             radical=(8, 9, 22, 53)),
 }
 
 
@@ -233,6 +236,8 @@ def shade(g, ink, size):
                     continue   # small counters stay open, in the field's colour
                 if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
                     continue   # a shadow in a one-pixel gap would close it
+                if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
+                    continue   # nor under a lone diagonal step, where it doubles the stair into a checker
                 g[q[1]][q[0]] = 'o'
     for (x, y) in ink:
         g[y][x] = 'Y'
@@ -242,8 +247,16 @@ def shade(g, ink, size):
             # facing it, not the radical's stair-steps, which it would speckle
             lit = (x - 1, y) not in ink and (x, y - 1) not in ink and \
                 (x + 1, y) in ink and (x + 2, y) in ink and (x + 3, y) in ink
+            # and the top of an upright, where it catches the light end-on
+            lit = lit or ((x - 1, y) not in ink and (x, y - 1) not in ink and (x - 1, y - 1) not in ink
+                          and (x + 1, y) not in ink and (x, y + 1) in ink and (x, y + 2) in ink)
         else:
             lit = ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink)
+            # an edge facing down and to the right stays unlit, though a
+            # diagonal's stair-steps leave it open to the left or above
+            # (the smaller sizes' strokes are set by hand, stair-steps and all)
+            if size >= 48:
+                lit = lit and (x - 1, y - 1) not in ink
         if lit:
             g[y][x] = 'h'
 
