@@ -395,7 +395,8 @@ class Scene:
     grain = 0.0          # sensor noise, as a share of the signal
     soften = 0.0         # the lens's slight softness, in pixels of the render
     bounce = None        # light thrown back by the ground: (colour, unit normal of the ground)
-    catchlight = 0.988   # cosine of the key light's half-size as the eyes mirror it
+    catchlight = None    # cosine of the key light's half-size as the eyes mirror it
+                         # (None: the eyes show only a small soft highlight)
     ao_floor = 0.0       # the least sky light the body's occlusion leaves
 
     def post(self, img, depth, alpha, cam):
@@ -524,9 +525,13 @@ def render(scene, width, height, ss=2, verbose=False):
     # faint halo; the eye sits under the brow, so the brow's soft shadow must
     # not put the catchlight out entirely
     wet = gloss > 1
-    disc = smoothstep(scene.catchlight - 0.004, scene.catchlight, nh)
-    spec = np.where(wet, (2.6 * disc + 0.25 * nh ** 300) * gloss, nh ** 30 * gloss)
-    sh_spec = np.where(wet, np.maximum(sh, 0.75), sh)
+    if scene.catchlight is None:
+        spec = np.where(wet, nh ** 900 * gloss, nh ** 30 * gloss)
+        sh_spec = sh
+    else:
+        disc = smoothstep(scene.catchlight - 0.004, scene.catchlight, nh)
+        spec = np.where(wet, (2.6 * disc + 0.25 * nh ** 300) * gloss, nh ** 30 * gloss)
+        sh_spec = np.where(wet, np.maximum(sh, 0.75), sh)
     sheen = furamt * scene.sheen * nh ** 6 * sh
     amb = ao * (0.55 + 0.45 * np.clip(N[:, 1], -1, 1))
     light_in = scene.key * (diff * sh)[:, None] + scene.sky * amb[:, None]
@@ -604,6 +609,8 @@ class Head:
     muzzle_drop = 0.0   # how much longer the muzzle is: nose, pads, chin and mouth move down
     pad_dots = 0.55     # how dark the rows of whisker roots show on the pads
     mouth_ink = 0.7     # how dark the mouth and the groove under the nose show
+    fine_iris = False   # the iris with fine fibres and light caught low in it
+    tapered_whiskers = False  # whiskers as tapered shapes from rows on the pads
 
     def __init__(self, prefix, R=None, T=(0, 0, 0), s=1.0, iris=('#9f5a02', '#d8a010'),
                  nose='#3a1a14', skin=('#b07068', '#3a1a16'), ear_tilt=0.0, pupil=(0.36, 0.76), lid=1.0):
@@ -711,17 +718,22 @@ class Head:
             ry = best[:, 1] / (0.86 * self.EYE_R)
             r = np.sqrt(rx * rx + ry * ry)
             ang = np.arctan2(ry, rx)
-            # the iris: fine radial fibres, darker round the pupil and in a ring
-            # at the rim, and brighter low down on the side away from the
+            # the fine iris: radial fibres, darker round the pupil and in a
+            # ring at the rim, and brighter low down on the side away from the
             # light, where the light that comes in through the cornea lands
             fib = noise(np.stack([np.cos(ang) * 6, np.sin(ang) * 6, r * 2.2], axis=1), 1.5)
-            fine_f = noise(np.stack([np.cos(ang) * 22, np.sin(ang) * 22, r * 1.5], axis=1), 1.0)
-            t_ = np.clip(smoothstep(0.98, 0.45, r) * (0.55 + 0.5 * fib + 0.35 * (fine_f - 0.5)), 0, 1)
-            iris = mix(self.iris[0][None, :], self.iris[1][None, :], t_[:, None])
-            iris = iris * (0.7 + 0.3 * smoothstep(self.pupil[0] * 0.9, self.pupil[0] * 1.6, r))[:, None]
-            glow = smoothstep(0.2, 0.85, r) * smoothstep(0.1, -0.7, ry)
-            iris = iris * (1 + 0.35 * glow)[:, None]
-            iris = mix(iris, self.iris[0][None, :] * 0.22, smoothstep(0.76, 0.98, r)[:, None])
+            if not self.fine_iris:
+                iris = mix(self.iris[0][None, :], self.iris[1][None, :],
+                           np.clip(smoothstep(0.95, 0.35, r) * (0.6 + 0.6 * fib), 0, 1)[:, None])
+                iris = mix(iris, self.iris[0][None, :] * 0.22, smoothstep(0.72, 0.98, r)[:, None])
+            else:
+                fine_f = noise(np.stack([np.cos(ang) * 22, np.sin(ang) * 22, r * 1.5], axis=1), 1.0)
+                t_ = np.clip(smoothstep(0.98, 0.45, r) * (0.55 + 0.5 * fib + 0.35 * (fine_f - 0.5)), 0, 1)
+                iris = mix(self.iris[0][None, :], self.iris[1][None, :], t_[:, None])
+                iris = iris * (0.7 + 0.3 * smoothstep(self.pupil[0] * 0.9, self.pupil[0] * 1.6, r))[:, None]
+                glow = smoothstep(0.2, 0.85, r) * smoothstep(0.1, -0.7, ry)
+                iris = iris * (1 + 0.35 * glow)[:, None]
+                iris = mix(iris, self.iris[0][None, :] * 0.22, smoothstep(0.76, 0.98, r)[:, None])
             px, py = self.pupil
             pupil = smoothstep(1.05, 0.95, np.sqrt((rx / px) ** 2 + (ry / py) ** 2))
             iris = mix(iris, v3(0.004, 0.003, 0.003)[None, :], pupil[:, None])
@@ -760,10 +772,26 @@ class Head:
         alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], self.mouth_ink)
 
     def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False, width=0.62, droop=1.0, reach=1.0):
-        """The whiskers as vector strokes: three rows rooted in the whisker
-        pads, fanning out (the top row a little upwards, the bottom row
-        downwards), bowed forward and drooping at their tips, each a tapered
-        shape from a thick root to a fine point."""
+        """The whiskers as vector strokes: five even arcs a side, or, with
+        tapered_whiskers, three rows rooted in the whisker pads (see below)."""
+        if self.tapered_whiskers:
+            return self._tapered_whiskers(cam, color, opacity, width, droop, reach)
+        out = []
+        for side in (-1, 1):
+            for i in range(5):
+                a = v3(side * (0.75 + 0.16 * i), -0.72 - 0.13 * i - self.muzzle_drop, 3.95 - 0.1 * i)
+                b = v3(side * (6.6 - 0.4 * i), -0.3 - 0.95 * i - self.muzzle_drop, 1.8)
+                c = (a + b) / 2 + v3(0, 0.55 - 0.1 * i, 0.8)
+                (ax, ay), (bx, by), (cx, cy) = cam.project(np.stack([self.w(a), self.w(b), self.w(c)]))
+                w = 0.62 - 0.05 * i
+                out.append(f'<path d="M{ax:.1f},{ay:.1f} Q{cx:.1f},{cy:.1f} {bx:.1f},{by:.1f}" stroke-width="{w * min(self.s * 1.0, 1.2):.2f}"/>')
+        return (f'<g stroke="{color}" fill="none" stroke-linecap="round" opacity="{opacity}">\n    '
+                + '\n    '.join(out) + '\n</g>')
+
+    def _tapered_whiskers(self, cam, color, opacity, width, droop, reach):
+        """Three rows rooted in the whisker pads, fanning out (the top row a
+        little upwards, the bottom row downwards), bowed forward and drooping
+        at their tips, each a tapered shape from a thick root to a fine point."""
         out = []
         dm = self.muzzle_drop
         rng = np.random.default_rng(int(abs(self.T).sum() * 10) + 5)

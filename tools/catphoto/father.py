@@ -1,6 +1,6 @@
-"""父ちゃん, the cat of fortune pictures 5 and 10: a white cat with black and
-orange patches, lying stretched out on its right side.  Both pictures build
-the same body and paint the same coat, so he is the same cat in both.
+"""父ちゃん, the cat of fortune picture 10 (picture 5, drawn by hand, shows
+him too): a white cat with black and orange patches, lying stretched out on
+its right side.  The title's cats are built from the same body.
 
 The cat lies in a ground frame: f forward along his spine (towards the head),
 d across the ground from belly (negative) to back (positive), h up.  The

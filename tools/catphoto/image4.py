@@ -51,6 +51,8 @@ HEAD.EYE_R = 1.12
 HEAD.EYES = [v3(-1.7, 1.2, 2.5), v3(1.7, 1.2, 2.5)]
 HEAD.pad_dots = 0.2
 HEAD.mouth_ink = 0.35
+HEAD.fine_iris = True
+HEAD.tapered_whiskers = True
 
 
 def build_body():
@@ -162,7 +164,6 @@ class Lying(cp.Scene):
         rel = P - B(0, 0, 0)
         along = rel @ FWD
         up = rel[:, 1]
-        side = rel @ SIDE
         n1 = self.noise.fbm(P, 0.35, 3)
         n2 = self.noise2.fbm(P, 0.9, 2)
         # white stockings from below the elbow down; the upper arm and the
@@ -213,7 +214,7 @@ class Lying(cp.Scene):
         is_white = np.maximum(is_white, throat)
         # the head: tabby crown and cheeks with the forehead's M, white muzzle and chin
         Pl = HEAD.local(P)
-        hx, hy, hz = Pl[:, 0], Pl[:, 1], Pl[:, 2]
+        hx, hy = Pl[:, 0], Pl[:, 1]
         hwhite = (smoothstep(0.7, -0.3, hy - 0.25 * np.abs(hx) + 0.6 * (n2 - 0.5))
                   * smoothstep(2.4, 1.6, np.abs(hx) + 0.55 * hy))
         # a short white blaze up the nose, fading out below the eyes

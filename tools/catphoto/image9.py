@@ -170,7 +170,7 @@ class Crouch(cp.Scene):
         # the grey patch: over the cat's left ear and eye (the one nearer the
         # body in the picture), its edge ragged along the hair
         Pl = HEAD.local(P)
-        hx, hy, hz = Pl[:, 0], Pl[:, 1], Pl[:, 2]
+        hx, hy = Pl[:, 0], Pl[:, 1]
         ragged = self.noise(Pl * v3(0.9, 2.0, 0.9), 1.0) - 0.5
         r = np.hypot((hx - 3.2 + 0.25 * (hy - 1.5)) / 2.35, (hy - 3.4) / 3.8) + 0.25 * ragged + 0.08 * np.sin(hy * 2.2)
         patch = np.maximum(smoothstep(1.08, 0.92, r) * headw, smoothstep(0.3, 0.6, self.W(wts, 'hearR')))

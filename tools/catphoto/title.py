@@ -14,7 +14,7 @@ import sys
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, v3, smoothstep, mix
+from catphoto import v3, smoothstep
 from father import Father
 
 CAM_EYE = v3(0.0, 72.0, 100.0)

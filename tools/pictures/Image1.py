@@ -29,7 +29,7 @@ W, H = (280, 200) if PREVIEW else (560, 400)
 # tail wraps round the front from the hips towards the chin.
 
 cat = Cat('tabby')
-cat.fur = 2.0 if not PREVIEW else 1.0
+cat.fur = 1.9 if not PREVIEW else 1.0
 cat.fuzz = 0.3
 cat.sink = 0.9
 cat.fur_parts = dict(cat.fur_parts, skull=0.85, cheeks=0.85, muzzle=0.6, ear=0.55)
@@ -51,14 +51,12 @@ cat.add(Ellipsoid([0.0, 7.4, -3.5], [7.2, 6.6, 8.8], forward=[1, 0, -0.2], part=
 # the landmarks under the coat: shoulder blade at the withers, the hip bone
 # above the thigh
 cat.add(Ellipsoid([-8.0, 13.2, -1.5], [3.2, 2.4, 4.2], forward=[0.3, 0.4, -1], part='chest'), 3.0)
-cat.add(Ellipsoid([8.0, 11.2, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part='loin'), 3.0)
-cat.add(Ellipsoid([5.6, 6.9, -2.5], [7.4, 6.6, 7.4], forward=[0.8, -0.1, 0.7], part='loin'), 6)
+cat.add(Ellipsoid([9.0, 13.0, -3.0], [3.0, 2.4, 3.6], forward=[1, 0, 0.6], part='loin'), 3.0)
+cat.add(Ellipsoid([6.5, 7.8, -2.5], [7.4, 7.2, 8.0], forward=[0.8, -0.1, 0.7], part='loin'), 6)
 # the breastbone and the lower chest, resting on the floor under the neck
 cat.add(Ellipsoid([-7.5, 4.6, 4.5], [5.4, 4.4, 5.0], forward=[0.2, 0, 1], part='chest'), 4)
-# the lower belly and inner thigh, resting on the floor inside the curl
-cat.add(Ellipsoid([3.5, 3.4, 6.2], [6.8, 3.2, 3.6], forward=[1, 0, 0.1], part='belly'), 3)
 # the left (upper) thigh, knee forward, haunch round
-cat.add(Ellipsoid([8.2, 7.4, 2.5], [5.6, 5.8, 7.2], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
+cat.add(Ellipsoid([8.8, 8.8, 2.5], [5.8, 6.4, 7.4], forward=[-0.45, -0.3, 1], up=[0.45, 1, 0], part='thigh'), 4)
 # lower leg from knee to hock, lying forward on the floor, then the hind paw
 # the shin runs back from the knee to the hock, the long hind foot forward
 # from the hock to the toes: a V with the joint at the back
@@ -69,9 +67,8 @@ hpaw = np.array([8.0, 1.6, 11.0])
 cat.add(Cone(hock, hpaw, 1.4, 1.5, part='hindfoot', squash=0.75), 1.0)
 cat.add(Ellipsoid(hpaw + [-0.6, 0.1, 0.6], [1.9, 1.2, 1.8], forward=hpaw - hock, part='hindfoot'), 0.8)
 # neck from the withers to the skull
-head_c = np.array([-15.2, 7.0, 7.6])
-NECK = (np.array([-8.5, 10.8, 0.0]), head_c + [2.2, 0.8, -2.4])
-cat.add(Cone(NECK[0], NECK[1], 5.4, 4.2, part='neck'), 3.0)
+head_c = np.array([-11.5, 8.2, 10.0])
+cat.add(Cone([-7.5, 10.0, 0.5], head_c + [1.2, 0.2, -2.2], 5.8, 4.2, part='neck'), 3.5)
 # forelegs: the upper (left) one lies forward from the shoulder, elbow, forearm
 # along the floor to the paw beside the chin; the lower one tucked, paw showing
 shoulder = np.array([-5.0, 8.0, 3.0])
@@ -79,18 +76,16 @@ elbow = np.array([-3.0, 3.0, 7.0])
 wrist = np.array([2.5, 2.0, 10.5])
 cat.add(Cone(shoulder, elbow, 3.6, 2.4, part='upperarm'), 2.5)
 cat.add(Cone(elbow, wrist, 2.3, 1.7, part='forearm'), 1.2)
-PAWS = [(wrist, wrist + [2.4, -0.2, 1.2])]
-cat.add(Cone(*PAWS[0], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
-elbow2 = np.array([-10.5, 3.0, 3.5])
-wrist2 = np.array([-12.0, 1.9, 11.0])
+cat.add(Cone(wrist, wrist + [2.4, -0.2, 1.2], 1.8, 1.9, part='forepaw', squash=0.7), 0.8)
+elbow2 = np.array([-9.5, 3.0, 4.0])
+wrist2 = np.array([-9.5, 1.9, 12.5])
 cat.add(Cone([-8.0, 6.5, 1.0], elbow2, 3.0, 2.2, part='upperarm'), 2.0)
 cat.add(Cone(elbow2, wrist2, 2.1, 1.6, part='forearm'), 1.0)
-PAWS.append((wrist2, wrist2 + [1.2, -0.2, 2.4]))
-cat.add(Cone(*PAWS[1], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
+cat.add(Cone(wrist2, wrist2 + [1.2, -0.2, 2.4], 1.7, 1.8, part='forepaw', squash=0.7), 0.8)
 # tail: from the root round the front, tapering, tip by the forepaw
 tail = np.array([
-    [12.5, 6.5, 3.0], [14.6, 3.0, 7.6], [12.0, 1.8, 11.8], [5.0, 1.7, 13.0],
-    [-1.0, 1.7, 13.4], [-5.5, 1.8, 13.0], [-7.8, 1.9, 11.8]])
+    [12.5, 6.5, 3.0], [15.0, 3.0, 8.5], [12.5, 1.8, 14.5], [5.0, 1.6, 17.0],
+    [-1.0, 1.6, 17.0], [-5.5, 1.7, 15.5], [-7.5, 1.9, 13.0]])
 trad = [1.9, 1.7, 1.6, 1.5, 1.4, 1.25, 1.0]
 cat.tail = tail
 for i in range(len(tail) - 1):
@@ -98,8 +93,8 @@ for i in range(len(tail) - 1):
 
 # the head: skull, cheeks, muzzle, chin, ears.  Face towards the camera,
 # tipped down and a little to the right, chin on the toy.
-hf = norm([0.1, 0.15, 1.0])          # where the face looks
-hu = norm(np.cross(hf, np.cross([-0.08, 1.0, 0.0], hf)))
+hf = norm([0.35, -0.12, 1.0])          # where the face looks
+hu = norm(np.cross(hf, np.cross([-0.25, 1.0, 0.0], hf)))
 hr = norm(np.cross(hu, hf))            # the cat's left, seen on screen right
 cat.head = (head_c, hr, hu, hf)
 cat.add(Ellipsoid(head_c, [5.2, 4.6, 4.7], forward=hf, up=hu, part='skull'), 2.0)
@@ -109,7 +104,7 @@ cat.add(Ellipsoid(muz, [2.4, 1.6, 1.8], forward=hf, up=hu, part='muzzle'), 1.2)
 cat.add(Ellipsoid(muz - hu * 1.2 - hf * 0.5, [1.6, 1.0, 1.4], forward=hf, up=hu, part='chin'), 0.8)
 for side in (-1, 1):
     base = head_c + hu * 3.5 + hr * side * 2.8 - hf * 0.7
-    tip = base + hu * 4.6 + hr * side * 0.9 - hf * 0.6
+    tip = base + hu * 4.6 + hr * side * 1.5 - hf * 0.4
     cat.add(Cone(base, tip, 2.4, 0.35, part='ear', squash=0.42, up=hf), 1.0)
 
 
@@ -120,83 +115,41 @@ PINK = rgb('#e8a3a0')
 NOSE = rgb('#c97a78')
 
 
-def body_coords(p, curve):
-    """Where a point lies on the body: arc length along the spine, the
-    distance round the body from the ridge of the back (positive towards
-    the inside of the curl) and the same as a share of a half turn (0 on the
-    ridge, 1 underneath)."""
-    s, _, near = spine_coords(p, curve)
-    # the spine's direction at the nearest point, from a step along it
-    seg = np.clip(np.searchsorted(np.cumsum(np.linalg.norm(np.diff(curve, axis=0), axis=1)), s), 0, len(curve) - 2)
-    tang = norm(curve[seg + 1] - curve[seg])
-    up = np.array([0.0, 1.0, 0.0])
-    inner = norm(np.cross(tang, up))
-    q = p - near
-    ang = np.arctan2(np.einsum('ij,ij->i', q, inner), q[:, 1])
-    r = np.linalg.norm(q, axis=1)
-    return s, ang * np.clip(r, 4.0, 9.0), np.abs(ang) / np.pi
-
-
 def coat(p, part, c, n):
     names = np.array([s.part for s, _ in c.shapes])[part]
     warp = (fbm(p * 0.25, 3) - 0.5) * 3.0
     grain = fbm(p * np.array([1.6, 1.6, 1.6]), 3)
     base = mix(SILVER * 0.92, SILVER * 1.08, grain)
-    # The classic tabby's pattern is laid out on the body's own surface: s
-    # runs along the spine from the withers to the root of the tail, v round
-    # the body from the ridge of the back (0) towards the inside of the curl
-    # (+) or the outside (-), both in world units, so the markings wrap the
-    # form instead of lying on it like a stencil.
-    s, v, round_ = body_coords(p, c.spine)
+    dark = np.zeros(len(p))
+    # back and flank: three lines along the spine, the blotch round the flank
+    s, dist, near = spine_coords(p, c.spine)
+    up = (p - near)
+    upn = up / np.linalg.norm(up, axis=1, keepdims=True).clip(1e-6)
+    # how far round from the top of the back (0) to the floor side (1)
+    round_ = np.arccos(np.clip(upn[:, 1], -1, 1)) / np.pi
     body = np.isin(names, ['chest', 'belly', 'loin', 'thigh', 'neck'])
-    # a little unevenness, as a real coat has: lines wander and vary in width
-    ws = s + (fbm(p * 0.35 + 5.0, 2) - 0.5) * 1.6
-    wv = v + (fbm(p * 0.35 + 9.0, 2) - 0.5) * 1.4
-    wid = 1.0 + 0.3 * fbm(p * 0.6 + 13.0, 2)
-
-    # and their edges are broken by the hair, not cut
-    jag = (fbm(p * 2.6 + 31.0, 2) - 0.5) * 0.7
-
-    def line(d, w):
-        return smoothstep(w * wid + 0.3, w * wid - 0.3, np.abs(d) + jag)
-
-    # three lines down the back from the shoulders to the tail, silver between
-    back = (ws > 6.0) & (ws < 36.0)
-    marks = back * np.maximum(line(wv, 0.55), np.maximum(line(wv - 2.1, 0.45), line(wv + 2.1, 0.45)))
-    # the butterfly over the shoulders: a wing outlined in black either side
-    # of the spine, silver inside
-    for side in (-1, 1):
-        r = np.hypot(ws - 3.4, (wv - side * 4.6) * 1.2)
-        marks = np.maximum(marks, line(r - 3.6, 0.45))
-    # the shoulder: a bar curving down from the wings over the shoulder
-    for s0 in (8.6,):
-        d = ws - s0 - 0.12 * np.clip(np.abs(wv) - 4.0, 0, None) ** 1.3
-        marks = np.maximum(marks, line(d, 0.5) * smoothstep(3.6, 4.6, np.abs(wv)) * smoothstep(11.0, 8.5, np.abs(wv)) * (ws < 11.5))
-    # the bullseye on the flank that faces us: a black oyster, a ring of
-    # silver, a broad black ring, and an outer ring open towards the tail.
-    # It is measured straight through the body from its centre, so it bends
-    # with the flank as it rounds into the back and the belly.
-    bc = np.array([3.5, 10.5, 4.8])
-    q = p - bc
-    r = np.linalg.norm(q * [0.85, 1.2, 1.0], axis=1) + (fbm(p * 0.3 + 21.0, 3) - 0.5) * 2.4
-    toward_tail = norm(np.array([1.0, -0.2, 0.3]))
-    opening = (q @ toward_tail) / np.maximum(np.linalg.norm(q, axis=1), 1e-6)
-    # the rings are broad where the flank turns under, narrow over the top,
-    # and the outer one breaks into pieces
-    up_ = q[:, 1] / np.maximum(np.linalg.norm(q, axis=1), 1e-6)
-    bull = np.maximum(line(r, 1.7 + 0.5 * fbm(p * 0.5 + 40.0, 2)), line(r - 4.4, 0.95 - 0.35 * up_))
-    outer = line(r - 7.2, 0.75 - 0.25 * up_) * (opening < 0.55) * (fbm(p * 0.45 + 50.0, 2) < 0.58)
-    marks = np.where(r < 8.4, np.maximum(bull, outer), marks)
-    # the necklaces: two dark rings round the throat where the neck leaves
-    # the shoulders, which is what shows the neck under the coat
-    na, nb = NECK
-    nl = np.linalg.norm(nb - na)
-    tn = (p - na) @ (nb - na) / nl
-    for t0 in (0.45, 0.75):
-        ring = line(tn - t0 * nl, 0.45) * np.isin(names, ['neck', 'chest'])
-        marks = np.maximum(marks, ring)
-    # these markings are the body's; legs, tail and head have their own below
-    dark = np.where(body, marks, 0.0)
+    # the classic tabby's back: bold lines along the spine, broken here and there
+    brk = fbm(p * 0.5 + 11.0, 2)
+    # three parallel lines down the spine: one on the ridge, one either side,
+    # silver between them
+    rw = round_ + warp * 0.008
+    dorsal = ((rw < 0.035) | (np.abs(rw - 0.105) < 0.03)) & (brk > 0.25)
+    dark = np.where(body & (round_ < 0.15), dorsal.astype(float), dark)
+    # the flank: broad marbled swirls that follow the body, in spine space
+    warp2 = (fbm(p * 0.3 + 5.0, 3) - 0.5)
+    marb = fbm(np.stack([s * 0.16 + warp2 * 1.5, round_ * 2.6 + warp2 * 0.8, np.full_like(s, 3.3)], 1), 3)
+    flank = (body | (names == 'thigh')) & (round_ >= 0.15) & (round_ < 0.8)
+    fade = 1 - smoothstep(0.65, 0.8, round_)
+    dark = np.where(flank, np.maximum(dark, smoothstep(0.42, 0.47, marb) * fade), dark)
+    # the classic tabby's bullseye on the flank over the haunch: a dark
+    # oyster, a ring of silver, a broad dark ring, drawn a little out of true
+    bc = np.array([11.0, 12.5, 1.5])
+    br = (np.linalg.norm((p - bc) * [1.0, 0.9, 1.2], axis=1)
+          + (fbm(p * 0.6 + 2.0, 2) - 0.5) * 3.2 + (fbm(p * 1.3 + 7.0, 2) - 0.5) * 1.2)
+    gap = fbm(p * 0.5 + 4.0, 2) > 0.62   # the outer ring breaks here and there
+    bull = (br < 2.2) | ((br > 3.6) & (br < 5.4) & ~gap)
+    inbull = (body | (names == 'thigh')) & (br < 6.6)
+    dark = np.where(inbull, bull.astype(float), dark)
     # legs and tail: bars across the limb
     for nm, freq, thr in (('shin', 1.3, 0.75), ('upperarm', 1.2, 0.45), ('forearm', 1.5, 0.4), ('tail', 1.25, 0.15)):
         m = names == nm
@@ -219,25 +172,23 @@ def coat(p, part, c, n):
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
     # the forehead's M: thin lines that fan out from the brow over the crown,
     # broken here and there
-    # (the middle pair long and close, running back over the crown, the
-    # outer pair shorter and bowed out towards the ears)
     fx = x / (1.0 + 0.22 * np.clip(y - 1.2, 0, 9)) + 0.15 * np.sin(y * 1.7)
-    brk = fbm(p * 1.1 + 3.0, 2) > 0.3
-    forehead = np.zeros(len(p), bool)
-    for cx, top, w in ((-0.45, 4.6, 0.2), (0.45, 4.6, 0.2), (-1.45, 3.0, 0.17), (1.45, 3.0, 0.17)):
-        bow = 0.25 * np.sign(cx) * np.clip(y - 1.3, 0, 3) * (abs(cx) > 1)
-        forehead |= (np.abs(fx - cx - bow) < w * (1.2 - 0.4 * (y - 1.25) / (top - 1.25))) & (y < top)
-    forehead &= head & (y > 1.25) & (z > -1.0) & brk
+    brk = fbm(p * 1.1 + 3.0, 2) > 0.38
+    forehead = (head & (y > 1.25) & (np.abs(fx) < 2.0) & (np.abs(np.sin(fx * 2.7 + warp * 0.1)) > 0.86)
+                & (z > -1.0) & (z < 4.2 - 0.4 * y) & brk)
     dark = np.where(forehead & (names != 'ear'), 1.0, dark)
     cheekline = head & (np.abs(y + 0.4 + 0.25 * np.abs(x)) < 0.35) & (np.abs(x) > 2.6)
     dark = np.where(cheekline, 1.0, dark)
     # pale: muzzle, chin, chest under the chin, inner ear, paws, belly underneath
-    pale = np.isin(names, ['muzzle', 'chin']) + np.isin(names, ['forepaw', 'hindfoot']) * 0.55
+    pale = np.isin(names, ['muzzle', 'chin', 'forepaw', 'hindfoot']).astype(float)
     pale = np.maximum(pale, (names == 'cheeks') * smoothstep(-1.2, -2.0, y))
-    pale = np.maximum(pale, np.isin(names, ['neck', 'chest']) * smoothstep(0.62, 0.76, round_))
-    pale = np.maximum(pale, body * smoothstep(0.78, 0.9, round_) * 0.7)
+    pale = np.maximum(pale, np.isin(names, ['neck', 'chest']) * smoothstep(0.58, 0.72, round_))
+    pale = np.maximum(pale, body * smoothstep(0.75, 0.88, round_) * 0.7)
     dark = dark * (1 - pale)
-    col = mix(base, BLACK, dark * 0.96)
+    # broken, furry edges to the markings
+    soft = smoothstep(0.3, 0.7, fbm(p * 2.4, 2))
+    dark = dark * (0.9 + 0.1 * soft)
+    col = mix(base, BLACK, dark * 0.97)
     col = mix(col, PALE, pale * 0.85)
     # inner ear: pink with pale hairs, on the side facing forward
     ear = names == 'ear'
@@ -252,19 +203,11 @@ def coat(p, part, c, n):
         ex = side * 2.1
         u = x - ex
         # the closed lid: a fine dark line curving down at the ends
-        lid = face & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.3 + 0.2 * u * u) < 0.2 * (1 - 0.5 * (u / 1.4) ** 2))
+        lid = face & (z > 2.2) & (np.abs(u) < 1.4) & (np.abs(y - 0.35 + 0.09 * u * u) < 0.19)
         col[lid] = BLACK * 0.9 + PALE * 0.05
         # the pale rim round the eye
         rim = face & (z > 2.0) & (np.abs(u) < 1.9) & (np.abs(y - 0.45) < 0.9) & ~lid
         col[rim] = mix(col[rim], PALE, 0.45)
-    # the toes: shallow grooves across the front of each forepaw
-    for wr, tip in PAWS:
-        ax = norm(tip - wr)
-        side = norm(np.cross(ax, [0.0, 1.0, 0.0]))
-        q = p - tip
-        groove = ((names == 'forepaw') & (q @ ax > -1.5) & (np.abs(q @ side) < 1.6)
-                  & (np.abs(np.abs(q @ side) - 0.6) < 0.17))
-        col[groove] = col[groove] * 0.6
     nose = face & (z > 0) & (np.abs(x) < 0.55 + (y + 1.3) * 0.35) & (y > -1.55) & (y < -0.75)
     col[nose] = NOSE
     mouth = face & (z > 0) & (((np.abs(x) < 0.12) & (y < -1.6) & (y > -2.3)) |
@@ -281,7 +224,7 @@ toy.fur = 2.2 if not PREVIEW else 1.1
 toy.fuzz = 1.1
 toy.sheen = 0.1
 toy.sink = 0.6
-toy_c = np.array([-18.8, 3.2, 12.2])
+toy_c = np.array([-16.8, 3.3, 12.0])
 toy.add(Ellipsoid(toy_c, [4.3, 3.3, 4.0], part='toy'), 1)
 TOYPINK = rgb('#f08fb6')
 
@@ -300,7 +243,7 @@ sc.cats = [cat, toy]
 sc.sun_dir = norm([-0.88, 0.45, 0.15])
 sc.sun = np.array([1.0, 0.82, 0.6]) * 2.1
 sc.sky = np.array([0.62, 0.58, 0.56]) * 0.5
-sc.camera([6.0, 36.0, 78.0], [5.0, 7.0, 0.0], 44)
+sc.camera([6.0, 36.0, 78.0], [5.0, 5.5, 0.0], 44)
 sc.focus = 80.0
 sc.aperture = 0.07 * W / 280
 sc.max_blur = 6.0 * W / 280
@@ -333,65 +276,27 @@ def backdrop(dirs, o):
     t = np.where(t > 0, t, 1e4)
     p = o + dirs * t[:, None]
     x, y = p[:, 0], p[:, 1]
-    # the door seen from the floor up: a bottom rail, two stiles and a
-    # muntin round the two lower panels, each panel sunk behind a moulding;
-    # a painted frame round it, the lower hinge on the right, a dark gap
-    # under it; plain wall and skirting beyond the frame
-    red = rgb('#6a1215')
-    cream = rgb('#cdbb9c')
-    trim = rgb('#ddd3bf')
-    col = np.broadcast_to(cream, p.shape).copy()
-    L, R, F = -34.0, 22.0, 4.5            # the door's edges, the frame's width
-    door = (x > L) & (x < R)
-    frame = ((x > L - F) & (x <= L)) | ((x >= R) & (x < R + F))
-    col[door] = red
-    col[frame] = trim
-    # the frame's moulding: a lit face towards the window, a shadowed return
-    fl = np.where(x <= L, (x - (L - F)) / F, (x - R) / F)
-    col[frame] *= (1.05 - 0.25 * smoothstep(0.55, 1.0, fl[frame]))[:, None]
-    col[frame & (np.abs(fl - 0.5) < 0.05)] *= 0.8
-    # skirting on the wall beyond the frame
-    col[~door & ~frame & (y < 5.0)] = trim * 0.95
-    col[~door & ~frame & (np.abs(y - 5.0) < 0.35)] *= 0.7
-    # panels: sunk by a bevel; the bevel facing the window is lit, the one
-    # facing away is in shade, the top ones catch the sky
-    panel_y0 = 8.5
-    for x0, x1 in ((L + 6.0, -9.0), (-3.0, R - 6.0)):
-        inside = door & (x > x0) & (x < x1) & (y > panel_y0)
-        bev = 2.4
-        dl, dr, db = x - x0, x1 - x, y - panel_y0
-        d = np.minimum(np.minimum(dl, dr), db)
-        onbev = inside & (d < bev)
-        shade = np.ones(len(p))
-        shade = np.where(dl == d, 0.45, shade)     # faces +x: away from the window
-        shade = np.where(dr == d, 1.8, shade)     # faces -x: towards the window
-        shade = np.where(db == d, 1.5, shade)     # faces up
-        col[onbev] *= shade[onbev, None]
-        col[inside & ~onbev] *= 0.78
-        # the fillet where the panel meets the rail: a fine dark line
-        col[door & (x > x0) & (x < x1) & (np.abs(y - panel_y0) < 0.3)] *= 0.45
-        # the bead round the panel, proud of the stiles: lit on the side
-        # towards the window and along the bottom, shaded on the far side
-        span = (y > panel_y0 - 0.9)
-        col[door & span & (x > x0 - 0.9) & (x <= x0)] *= 1.6
-        col[door & span & (x >= x1) & (x < x1 + 0.9)] *= 0.55
-        col[door & (x > x0 - 0.9) & (x < x1 + 0.9) & (y > panel_y0 - 0.9) & (y <= panel_y0 - 0.3)] *= 1.4
-    # the bottom rail's top edge catches the light
-    col[door & (np.abs(y - (panel_y0 - 0.4)) < 0.35) & ~((x > L + 6) & (x < -9)) & ~((x > -3) & (x < R - 6))] *= 1.0
-    # the joints between stiles and rail
-    for xj in (L + 6.0, -9.0, -3.0, R - 6.0):
-        col[door & (np.abs(x - xj) < 0.2) & (y < panel_y0)] *= 0.7
-    # the gap under the door
-    col[door & (y < 0.6)] *= 0.25
-    # the lower hinge, brass, in the gap between the door and its frame
-    hinge = (np.abs(x - R) < 0.7) & (y > 12.0) & (y < 19.0)
-    col[hinge] = rgb('#b08a3e') * (0.8 + 0.6 * smoothstep(R + 0.7, R - 0.7, x[hinge]))[:, None]
-    col[(np.abs(x - R) < 0.18) & ~hinge] *= 0.4
+    # the door: two tall panels in a frame, dark red paint
+    red = rgb('#6e1416')
+    col = np.broadcast_to(red, p.shape).copy()
+    door = (x > -44) & (x < 30)
+    col[~door] = rgb('#c9b79b')
+    px = (x + 44) / 74
+    inpanel = door & (((px > 0.1) & (px < 0.45)) | ((px > 0.55) & (px < 0.9))) & (y > 10) & (y < 90)
+    col[inpanel] *= 0.72
+    edge = door & (np.abs(px - 0.1) < 0.01) | (np.abs(px - 0.45) < 0.01) | (np.abs(px - 0.55) < 0.01)
+    col[edge & door & (y > 10)] *= 1.35
+    col[door & (np.abs(y - 10) < 0.8)] *= 1.4
     grain = fbm(np.stack([x * 0.02, y * 0.5, x * 0.0 + 2], 1), 3)
-    col *= (0.9 + 0.2 * grain)[:, None]
+    col *= (0.85 + 0.3 * grain)[:, None]
+    # the brass knob
+    knob = (x - 24) ** 2 + (y - 38) ** 2 < 6.0
+    col[knob] = rgb('#c09a48') * (1.0 + 0.6 * np.clip(-(x[knob] - 24) / 2.5, 0, 1))[:, None]
     # light: warm from the left, falling off to the right and down
     lightv = 0.55 + 0.35 * smoothstep(40, -60, x)
     col = col * lightv[:, None] * 1.1
+    # skirting: in shadow
+    col[y < 4] *= 0.55
     return col, t
 
 
@@ -403,9 +308,9 @@ img = sc.render(fur=True)
 # the string: from the toy in a loose loop across the floor; whiskers
 tt = np.linspace(0, 1, 60)
 ang = tt * np.pi * 2.2 - 0.3
-loop = np.stack([-2.2 + 5.5 * np.cos(ang) + tt * 3, np.full_like(tt, 0.12), 6.3 + 3.2 * np.sin(ang) - tt * 4.5], 1)
-string = toy_c * [1, 0, 1] + np.concatenate([np.array([[1.3, 1.2, 2.8], [-0.2, 0.3, 4.4]]), loop])
-img = draw_lines(sc, img, [string], 1.3 * W / 560, np.array([0.8, 0.74, 0.66]), alpha=0.95, blur=0.5 * W / 560)
+loop = np.stack([-21.0 + 5.5 * np.cos(ang) + tt * 3, np.full_like(tt, 0.12), 18.5 + 3.2 * np.sin(ang) - tt * 4.5], 1)
+string = np.concatenate([np.array([[-17.5, 1.2, 15.0], [-19.0, 0.3, 16.6]]), loop])
+img = draw_lines(sc, img, [string], 0.9 * W / 560, np.array([0.55, 0.5, 0.44]), alpha=0.9, blur=0.6 * W / 560)
 img = draw_lines(sc, img, whiskers(cat, count=3, length=6.5, seed=1), 0.6 * W / 560, np.array([1.1, 1.08, 1.0]), alpha=0.75)
 out = tonemap(img, exposure=1.05, grain=0.012)
 

@@ -175,7 +175,7 @@ def tab_coat(p, part, c, n):
     # the head: a brown cap over the ears and round the eyes, a white blaze
     hc, hr, hu, hf = c.head
     q = p - hc
-    x, y, z = q @ hr, q @ hu, q @ hf
+    x, y = q @ hr, q @ hu
     head = np.isin(names, ['skull', 'cheeks', 'ear'])
     # a white face with a blaze up the nose; the cap over the brow and the ears
     blaze = (np.abs(x) < 0.45 + 0.35 * np.clip(-y, 0, 5)) & (y < 0.2)
