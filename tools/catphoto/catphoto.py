@@ -18,6 +18,8 @@ import base64
 import struct
 import zlib
 
+import sys
+
 import numpy as np
 
 # ---------------------------------------------------------------- vectors
@@ -25,6 +27,15 @@ import numpy as np
 
 def v3(x, y, z):
     return np.array([x, y, z], dtype=np.float64)
+
+
+def frame(y_dir, z_dir):
+    """The rotation whose y axis is y_dir and whose z axis is z_dir made square to it."""
+    y = norm(np.asarray(y_dir, float))
+    z = np.asarray(z_dir, float)
+    z = norm(z - (z @ y) * y)
+    x = np.cross(y, z)
+    return np.stack([x, y, z], axis=1)
 
 
 def norm(v):
@@ -398,9 +409,50 @@ class Scene:
     catchlight = None    # cosine of the key light's half-size as the eyes mirror it
                          # (None: the eyes show only a small soft highlight)
     ao_floor = 0.0       # the least sky light the body's occlusion leaves
+    shadow_t0 = 0.05     # where the body's shadow rays start; further out, they
+                         # clear the fur where two solids blend instead of
+                         # grazing the crease and lighting a thin false seam
 
     def post(self, img, depth, alpha, cam):
         return img
+
+
+def depth_of_field(img, alpha, coc, levels, k):
+    """The lens's blur behind the body: coc is each pixel's circle of
+    confusion in render pixels; the background is blurred at each of levels
+    (pixels of the 560-wide render, times k for this render's width) without
+    the body bleeding into it, each pixel mixes the two levels round its coc,
+    and the body (alpha) stays sharp over it."""
+    bgmask = (alpha < 0.02).astype(float)
+    stack = [img]
+    for sgm in levels[1:]:
+        s = sgm * k
+        num = blur(img * bgmask[..., None], s)
+        den = blur(bgmask, s)[..., None]
+        stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
+    lv = np.array(levels) * k
+    idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
+    f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
+    out = np.zeros_like(img)
+    for i in range(len(lv) - 1):
+        m = (idx == i)[..., None]
+        out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
+    return img * alpha[..., None] + out * (1 - alpha[..., None])
+
+
+def run(scene, svg):
+    """Every picture script's command line: --preview writes a quick render at
+    the stored size as PNG, --png the photograph alone at twice it; otherwise
+    svg(data URI of the photograph) is the picture's artwork, written out."""
+    if '--preview' in sys.argv:
+        img = render(scene, 280, 200, ss=1)
+        sys.stdout.buffer.write(png_bytes(to8(to_srgb(img))))
+        return
+    img = render(scene, 560, 400, ss=1)
+    if '--png' in sys.argv:
+        sys.stdout.buffer.write(png_bytes(to8(to_srgb(img))))
+        return
+    sys.stdout.write(svg(data_uri(to8(to_srgb(img)))))
 
 
 def finish(scene, img):
@@ -437,7 +489,7 @@ def part_weights(body, p, sharp=0.12):
 def env_light_points(scene, P, N, A):
     body = scene.body
     L = scene.light
-    sh = soft_shadow(body.sdf, P + N * 0.01, L, k=scene.shadow_k)
+    sh = soft_shadow(body.sdf, P + N * 0.01, L, k=scene.shadow_k, t0=scene.shadow_t0)
     ao = np.ones(len(P))
     if scene.env_ao > 0:
         ao = occlusion(body.sdf, P, N, scale=scene.env_ao, samples=5)
@@ -510,7 +562,7 @@ def render(scene, width, height, ss=2, verbose=False):
     wts = part_weights(body, P)
     albedo, furamt, gloss = scene.coat(P, N, wts)
     comb = sum(wts[i][:, None] * part.comb_at(P) for i, part in enumerate(body.parts))
-    sh = soft_shadow(body.sdf, P + N * 0.03, L, k=scene.shadow_k)
+    sh = soft_shadow(body.sdf, P + N * 0.03, L, k=scene.shadow_k, t0=scene.shadow_t0)
     ao = occlusion(body.sdf, P, N, scale=scene.body_ao)
     # fur fills the body's deep creases, which never fall fully dark
     ao = scene.ao_floor + (1 - scene.ao_floor) * ao
@@ -770,6 +822,18 @@ class Head:
         alb[nostril] = v3(0.01, 0.006, 0.005)
         line = (philtrum | mouth) & front & (W('muzzle', 'padL', 'padR', 'chin', 'cheeks') > 0.3)
         alb[line] = mix(alb[line], v3(0.01, 0.008, 0.007)[None, :], self.mouth_ink)
+
+    def catchlights(self, cam, light):
+        """The key light's reflection in each eye: where the eye's surface
+        turns halfway between the light and the lens."""
+        out = []
+        for e in self.EYES:
+            c = self.w(e - v3(0, 0, self.eye_depth))
+            view = norm(cam.eye - c)
+            h = norm(light + view)
+            x, y = cam.project((c + h * self.EYE_R * self.s)[None, :])[0]
+            out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="0.75" ry="0.6"/>')
+        return '<g fill="#fffdf4" opacity="0.92">' + ''.join(out) + '</g>'
 
     def whiskers(self, cam, color='#f6f1e8', opacity=0.88, brows=False, width=0.62, droop=1.0, reach=1.0):
         """The whiskers as vector strokes: five even arcs a side, or, with

@@ -9,17 +9,9 @@ torso is rolled a little onto its back side, as a cat lying on its side rests.
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
+from catphoto import Body, Cone, Ellipsoid, Head, frame, limb, toes, v3, smoothstep, mix
 
 UP = v3(0, 1, 0)
-
-
-def frame(y_dir, z_dir):
-    y = cp.norm(np.asarray(y_dir, float))
-    z = np.asarray(z_dir, float)
-    z = cp.norm(z - (z @ y) * y)
-    x = np.cross(y, z)
-    return np.stack([x, y, z], axis=1)
 
 
 class Father:

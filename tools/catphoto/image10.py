@@ -8,8 +8,6 @@ pipe, close to the lens, out of focus too.
     tools/catphoto/image10.py --png > preview.png      (the photograph alone)
     tools/catphoto/image10.py --preview > small.png    (quick, at the stored size)
 """
-import sys
-
 import numpy as np
 
 import catphoto as cp
@@ -117,21 +115,7 @@ class Concrete(cp.Scene):
         focus = np.linalg.norm(CAM_EYE - CAT.G(4, 0, 5))
         d = np.where(np.isfinite(depth), depth, 1e4)
         coc = np.clip(np.abs(1 - focus / d) * 12.0 * k, 0, 6 * k)
-        bgmask = (alpha < 0.02).astype(float)
-        levels = [0.0, 1.5, 3.0, 5.0, 7.0]
-        stack = [img]
-        for sgm in levels[1:]:
-            num = cp.blur(img * bgmask[..., None], sgm * k)
-            den = cp.blur(bgmask, sgm * k)[..., None]
-            stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
-        lv = np.array(levels) * k
-        idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
-        f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
-        out = np.zeros_like(img)
-        for i in range(len(lv) - 1):
-            m = (idx == i)[..., None]
-            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
-        img = img * alpha[..., None] + out * (1 - alpha[..., None])
+        img = cp.depth_of_field(img, alpha, coc, [0.0, 1.5, 3.0, 5.0, 7.0], k)
         # a print: luminance, vignette, fine grain, a paper's tone curve, toned sepia
         Y = img @ np.array([0.2126, 0.7152, 0.0722])
         yy, xx = np.mgrid[0:H, 0:W_]
@@ -155,19 +139,15 @@ class Concrete(cp.Scene):
 
 def main():
     scene = Concrete()
-    if '--preview' in sys.argv:
-        img = cp.render(scene, 280, 200, ss=1)
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    img = cp.render(scene, 560, 400, ss=1)
-    if '--png' in sys.argv:
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
-    cam = scene.camera(280, 200)
-    out = out.replace('@WHISKERS@', CAT.head.whiskers(cam, color='#f4ead6', opacity=0.75)
-                      + '\n' + CAT.catchlights(cam, scene.light))
-    sys.stdout.write(out)
+
+    def svg(uri):
+        out = SVG.replace('@PHOTO@', uri)
+        cam = scene.camera(280, 200)
+        out = out.replace('@WHISKERS@', CAT.head.whiskers(cam, color='#f4ead6', opacity=0.75)
+                          + '\n' + CAT.catchlights(cam, scene.light))
+        return out
+
+    cp.run(scene, svg)
 
 
 SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="280" height="200" viewBox="0 0 280 200">

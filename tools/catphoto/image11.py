@@ -7,24 +7,11 @@ far behind, out of focus too.  Soft daylight from the upper left.
     tools/catphoto/image11.py > assets/src/Image11.svg
     tools/catphoto/image11.py --png > preview.png      (the photograph alone)
 """
-import sys
-
 import numpy as np
 
 import catphoto as cp
 from catphoto import Body, Cone, Ellipsoid, limb, toes, v3, smoothstep, mix
 from photohead import PhotoHead
-
-_soft_shadow = cp.soft_shadow
-
-
-def soft_shadow(sdf, p, light, k=8.0, tmax=40.0, steps=48, t0=0.05):
-    # the shadow rays start clear of the fur: where two solids blend, a ray
-    # that starts on the skin grazes the crease and lights a thin false seam
-    return _soft_shadow(sdf, p, light, k=k, tmax=tmax, steps=steps, t0=0.3)
-
-
-cp.soft_shadow = soft_shadow
 
 CAM_EYE = v3(0.0, 13.0, 95.0)
 CAM_AT = v3(0.0, 12.5, 0.0)
@@ -84,6 +71,7 @@ def build_body():
 
 
 class Sitting(cp.Scene):
+    shadow_t0 = 0.3
     seed = 11
     tmax = 400
     fur_len = 0.28
@@ -203,22 +191,7 @@ class Sitting(cp.Scene):
         focus = np.linalg.norm(CAM_EYE - HEAD.w((0, 1.0, 2.4)))
         d = np.where(np.isfinite(depth), depth, 1e4)
         coc = np.clip(np.abs(1 - focus / d) * 22.0 * (W_ / 560), 0, 14 * W_ / 560)
-        bgmask = (alpha < 0.02).astype(float)
-        levels = [0.0, 1.5, 3.0, 6.0, 10.0, 14.0]
-        stack = [img]
-        for sgm in levels[1:]:
-            s = sgm * W_ / 560
-            num = cp.blur(img * bgmask[..., None], s)
-            den = cp.blur(bgmask, s)[..., None]
-            stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
-        lv = np.array(levels) * W_ / 560
-        idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
-        f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
-        out = np.zeros_like(img)
-        for i in range(len(lv) - 1):
-            m = (idx == i)[..., None]
-            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
-        img = img * alpha[..., None] + out * (1 - alpha[..., None])
+        img = cp.depth_of_field(img, alpha, coc, [0.0, 1.5, 3.0, 6.0, 10.0, 14.0], W_ / 560)
         # the ledge is so close that its blur spreads over what is behind it
         # (the ground seen past the ledge's edge is much farther off than the ledge's farthest corner)
         ledge = (depth < np.linalg.norm(CAM_EYE - v3(-60, LEDGE_TOP, LEDGE_FAR - 60 * LEDGE_SKEW)) + 2.0).astype(float)
@@ -276,17 +249,13 @@ class Sitting(cp.Scene):
 
 def main():
     scene = Sitting()
-    if '--preview' in sys.argv:
-        img = cp.render(scene, 280, 200, ss=1)
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    img = cp.render(scene, 560, 400, ss=1)
-    if '--png' in sys.argv:
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
-    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), color='#ececec', opacity=0.45))
-    sys.stdout.write(out)
+
+    def svg(uri):
+        out = SVG.replace('@PHOTO@', uri)
+        out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), color='#ececec', opacity=0.45))
+        return out
+
+    cp.run(scene, svg)
 
 
 SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="280" height="200" viewBox="0 0 280 200">

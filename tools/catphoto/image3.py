@@ -6,8 +6,6 @@ below and to the left.
 
     tools/catphoto/image3.py [--preview] > assets/src/Image3.svg
 """
-import sys
-
 import numpy as np
 
 import catphoto as cp
@@ -105,21 +103,7 @@ class Portrait(cp.Scene):
 
 
 def main():
-    preview = '--preview' in sys.argv
-    if '--png' in sys.argv:
-        img = cp.render(Portrait(), 560, 400, ss=1)
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    scene = Portrait()
-    if preview:
-        img = cp.render(scene, 280, 200, ss=1)
-    else:
-        img = cp.render(scene, 560, 400, ss=1)
-    rgb = cp.to8(cp.to_srgb(img))
-    if preview:
-        sys.stdout.buffer.write(cp.png_bytes(rgb))
-        return
-    sys.stdout.write(svg(cp.data_uri(rgb)))
+    cp.run(Portrait(), svg)
 
 
 def whiskers():

@@ -7,20 +7,10 @@ and out of focus.
     tools/catphoto/image4.py > assets/src/Image4.svg
     tools/catphoto/image4.py --png > preview.png      (the photograph alone)
 """
-import sys
-
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
-
-
-def frame(y_dir, z_dir):
-    y = cp.norm(np.asarray(y_dir, float))
-    z = np.asarray(z_dir, float)
-    z = cp.norm(z - (z @ y) * y)
-    x = np.cross(y, z)
-    return np.stack([x, y, z], axis=1)
+from catphoto import Body, Cone, Ellipsoid, Head, frame, limb, toes, v3, smoothstep, mix
 
 
 CAM_EYE = v3(-4.0, 30.0, 74.0)
@@ -247,23 +237,7 @@ class Lying(cp.Scene):
         focus = np.linalg.norm(CAM_EYE - B(0, 8, 0))
         d = np.where(np.isfinite(depth), depth, 1e4)
         coc = np.clip(np.abs(1 - focus / d) * 16.0 * (W_ / 560), 0, 14 * W_ / 560)
-        bgmask = (alpha < 0.02).astype(float)
-        levels = [0.0, 1.5, 3.0, 6.0, 10.0, 14.0]
-        stack = [img]
-        for sgm in levels[1:]:
-            s = sgm * W_ / 560
-            num = cp.blur(img * bgmask[..., None], s)
-            den = cp.blur(bgmask, s)[..., None]
-            stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
-        lv = np.array(levels) * W_ / 560
-        idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
-        f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
-        out = np.zeros_like(img)
-        for i in range(len(lv) - 1):
-            m = (idx == i)[..., None]
-            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
-        bg = out
-        img = img * alpha[..., None] + bg * (1 - alpha[..., None])
+        img = cp.depth_of_field(img, alpha, coc, [0.0, 1.5, 3.0, 6.0, 10.0, 14.0], W_ / 560)
         # black-and-white: luminance, a gentle film curve, vignette and grain
         Y = img @ np.array([0.2126, 0.7152, 0.0722])
         yy, xx = np.mgrid[0:H, 0:W_]
@@ -300,18 +274,14 @@ GLOW = '0.7'
 
 def main():
     scene = Lying()
-    if '--preview' in sys.argv:
-        img = cp.render(scene, 280, 200, ss=1)
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    img = cp.render(scene, 560, 400, ss=1)
-    if '--png' in sys.argv:
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
-    out = out.replace('@GLOW@', GLOW)
-    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), opacity=0.6))
-    sys.stdout.write(out)
+
+    def svg(uri):
+        out = SVG.replace('@PHOTO@', uri)
+        out = out.replace('@GLOW@', GLOW)
+        out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), opacity=0.6))
+        return out
+
+    cp.run(scene, svg)
 
 
 SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="280" height="200" viewBox="0 0 280 200">

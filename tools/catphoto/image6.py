@@ -7,20 +7,10 @@ behind it, both softened by distance.
     tools/catphoto/image6.py > assets/src/Image6.svg
     tools/catphoto/image6.py --png > preview.png      (the photograph alone)
 """
-import sys
-
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, Head, limb, toes, v3, smoothstep, mix
-
-
-def frame(y_dir, z_dir):
-    y = cp.norm(np.asarray(y_dir, float))
-    z = np.asarray(z_dir, float)
-    z = cp.norm(z - (z @ y) * y)
-    x = np.cross(y, z)
-    return np.stack([x, y, z], axis=1)
+from catphoto import Body, Cone, Ellipsoid, Head, frame, limb, toes, v3, smoothstep, mix
 
 
 CAM_EYE = v3(-14.0, 24.0, 107.0)
@@ -356,22 +346,7 @@ class Standing(cp.Scene):
         d = np.where(np.isfinite(depth), depth, 1e4)
         k = W_ / 560
         coc = np.clip(np.abs(1 - focus / d) * 6.5 * k, 0, 10 * k)
-        bgmask = (alpha < 0.02).astype(float)
-        levels = [0.0, 1.0, 2.5, 5.0, 10.0]
-        stack = [img]
-        for sgm in levels[1:]:
-            s = sgm * k
-            num = cp.blur(img * bgmask[..., None], s)
-            den = cp.blur(bgmask, s)[..., None]
-            stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
-        lv = np.array(levels) * k
-        idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
-        f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
-        out = np.zeros_like(img)
-        for i in range(len(lv) - 1):
-            m = (idx == i)[..., None]
-            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
-        img = img * alpha[..., None] + out * (1 - alpha[..., None])
+        img = cp.depth_of_field(img, alpha, coc, [0.0, 1.0, 2.5, 5.0, 10.0], k)
         yy, xx = np.mgrid[0:H, 0:W_]
         u, v = xx / W_ - 0.55, yy / H - 0.5
         img = img * (1 - 0.45 * (u * u + v * v) * 2.0)[..., None]
@@ -381,33 +356,16 @@ class Standing(cp.Scene):
         return img
 
 
-def catchlights(scene, cam):
-    """The sun's reflection in each eye: where the eye's surface turns halfway
-    between the sun and the lens."""
-    out = []
-    for e in HEAD.EYES:
-        c = HEAD.w(e - v3(0, 0, HEAD.eye_depth))
-        view = cp.norm(CAM_EYE - c)
-        h = cp.norm(scene.light + view)
-        x, y = cam.project((c + h * HEAD.EYE_R * HEAD.s)[None, :])[0]
-        out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="0.75" ry="0.6"/>')
-    return '<g fill="#fffdf4" opacity="0.92">' + ''.join(out) + '</g>'
-
-
 def main():
     scene = Standing()
-    if '--preview' in sys.argv:
-        img = cp.render(scene, 280, 200, ss=1)
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    img = cp.render(scene, 560, 400, ss=1)
-    if '--png' in sys.argv:
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
-    cam = scene.camera(280, 200)
-    out = out.replace('@WHISKERS@', HEAD.whiskers(cam, opacity=0.8) + '\n' + catchlights(scene, cam))
-    sys.stdout.write(out)
+
+    def svg(uri):
+        out = SVG.replace('@PHOTO@', uri)
+        cam = scene.camera(280, 200)
+        out = out.replace('@WHISKERS@', HEAD.whiskers(cam, opacity=0.8) + '\n' + HEAD.catchlights(cam, scene.light))
+        return out
+
+    cp.run(scene, svg)
 
 
 SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="280" height="200" viewBox="0 0 280 200">

@@ -9,33 +9,11 @@ The small 吉 is printed in light grey on that half-shaded back.
     tools/catphoto/image9.py > assets/src/Image9.svg
     tools/catphoto/image9.py --png > preview.png      (the photograph alone)
 """
-import sys
-
 import numpy as np
 
 import catphoto as cp
-from catphoto import Body, Cone, Ellipsoid, limb, toes, v3, smoothstep, mix
+from catphoto import Body, Cone, Ellipsoid, frame, limb, toes, v3, smoothstep, mix
 from photohead import PhotoHead
-
-
-_soft_shadow = cp.soft_shadow
-
-
-def soft_shadow(sdf, p, light, k=8.0, tmax=40.0, steps=48, t0=0.05):
-    # the shadow rays start clear of the fur: where two solids blend, a ray
-    # that starts on the skin grazes the crease and lights a thin false seam
-    return _soft_shadow(sdf, p, light, k=k, tmax=tmax, steps=steps, t0=0.3)
-
-
-cp.soft_shadow = soft_shadow
-
-
-def frame(y_dir, z_dir):
-    y = cp.norm(np.asarray(y_dir, float))
-    z = np.asarray(z_dir, float)
-    z = cp.norm(z - (z @ y) * y)
-    x = np.cross(y, z)
-    return np.stack([x, y, z], axis=1)
 
 
 # the cat faces the camera's left; its body runs back to the right
@@ -110,6 +88,7 @@ def build_body():
 
 
 class Crouch(cp.Scene):
+    shadow_t0 = 0.3
     seed = 9
     tmax = 300
     fur_len = 0.28
@@ -195,22 +174,7 @@ class Crouch(cp.Scene):
         # depth of field: focused on the eyes, the wall and the far floor blur
         focus = np.linalg.norm(CAM_EYE - HEAD.w((0, 1.0, 2.4)))
         coc = np.clip(np.abs(1 - focus / d) * 10.0 * (W_ / 560), 0, 10 * W_ / 560)
-        bgmask = (alpha < 0.02).astype(float)
-        levels = [0.0, 1.5, 3.0, 6.0, 10.0]
-        stack = [img]
-        for sgm in levels[1:]:
-            s = sgm * W_ / 560
-            num = cp.blur(img * bgmask[..., None], s)
-            den = cp.blur(bgmask, s)[..., None]
-            stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
-        lv = np.array(levels) * W_ / 560
-        idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
-        f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
-        out = np.zeros_like(img)
-        for i in range(len(lv) - 1):
-            m = (idx == i)[..., None]
-            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
-        img = img * alpha[..., None] + out * (1 - alpha[..., None])
+        img = cp.depth_of_field(img, alpha, coc, [0.0, 1.5, 3.0, 6.0, 10.0], W_ / 560)
         # the print: luminance, a film curve with a toe that keeps detail in
         # the shadows and a shoulder that keeps it in the white fur, fine grain
         Y = img @ np.array([0.2126, 0.7152, 0.0722])
@@ -229,17 +193,13 @@ class Crouch(cp.Scene):
 
 def main():
     scene = Crouch()
-    if '--preview' in sys.argv:
-        img = cp.render(scene, 280, 200, ss=1)
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    img = cp.render(scene, 560, 400, ss=1)
-    if '--png' in sys.argv:
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img))))
-    out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), color='#e8e8e8', opacity=0.5))
-    sys.stdout.write(out)
+
+    def svg(uri):
+        out = SVG.replace('@PHOTO@', uri)
+        out = out.replace('@WHISKERS@', HEAD.whiskers(scene.camera(280, 200), color='#e8e8e8', opacity=0.5))
+        return out
+
+    cp.run(scene, svg)
 
 
 SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="280" height="200" viewBox="0 0 280 200">

@@ -9,8 +9,6 @@ is drawn over it as vector.
     tools/catphoto/title.py --png > preview.png      (the photograph alone)
     tools/catphoto/title.py --preview > small.png    (quick, at the stored size)
 """
-import sys
-
 import numpy as np
 
 import catphoto as cp
@@ -126,21 +124,7 @@ class Garden(cp.Scene):
         focus = np.linalg.norm(CAM_EYE - v3(-5, 5, 5))
         d = np.where(np.isfinite(depth), depth, 1e4)
         coc = np.clip(np.abs(1 - focus / d) * 10.0 * k, 0, 6 * k)
-        bgmask = (alpha < 0.02).astype(float)
-        levels = [0.0, 1.5, 3.0, 4.5, 6.0]
-        stack = [img]
-        for sgm in levels[1:]:
-            num = cp.blur(img * bgmask[..., None], sgm * k)
-            den = cp.blur(bgmask, sgm * k)[..., None]
-            stack.append(np.where(den > 1e-3, num / np.maximum(den, 1e-3), img))
-        lv = np.array(levels) * k
-        idx = np.clip(np.searchsorted(lv, coc) - 1, 0, len(lv) - 2)
-        f = np.clip((coc - lv[idx]) / (lv[idx + 1] - lv[idx]), 0, 1)
-        out = np.zeros_like(img)
-        for i in range(len(lv) - 1):
-            m = (idx == i)[..., None]
-            out += m * (stack[i] * (1 - f[..., None]) + stack[i + 1] * f[..., None])
-        img = img * alpha[..., None] + out * (1 - alpha[..., None])
+        img = cp.depth_of_field(img, alpha, coc, [0.0, 1.5, 3.0, 4.5, 6.0], k)
         # low plants just in front of the lens: broad leaves along the bottom,
         # thickest on the right under the credit, far out of focus, lit from
         # the upper left
@@ -177,21 +161,17 @@ class Garden(cp.Scene):
 
 def main():
     scene = Garden()
-    if '--preview' in sys.argv:
-        img = cp.render(scene, 280, 200, ss=1)
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    img = cp.render(scene, 560, 400, ss=1)
-    if '--png' in sys.argv:
-        sys.stdout.buffer.write(cp.png_bytes(cp.to8(cp.to_srgb(img))))
-        return
-    cam = scene.camera(280, 200)
-    extras = []
-    for cat in CATS:
-        extras.append(cat.head.whiskers(cam, opacity=0.8))
-        extras.append(cat.catchlights(cam, scene.light, r=0.5))
-    out = SVG.replace('@PHOTO@', cp.data_uri(cp.to8(cp.to_srgb(img)))).replace('@WHISKERS@', '\n'.join(extras))
-    sys.stdout.write(out)
+
+    def svg(uri):
+        cam = scene.camera(280, 200)
+        extras = []
+        for cat in CATS:
+            extras.append(cat.head.whiskers(cam, opacity=0.8))
+            extras.append(cat.catchlights(cam, scene.light, r=0.5))
+        out = SVG.replace('@PHOTO@', uri).replace('@WHISKERS@', '\n'.join(extras))
+        return out
+
+    cp.run(scene, svg)
 
 
 SVG = '''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="280" height="200" viewBox="0 0 280 200">
