@@ -112,6 +112,15 @@ char *toolkitArgv[] = {nullptr, nullptr};
 
 int &prepareToolkit(const char *programPath)
 {
+    // A launcher may start the program with no argv[0] (Linux then passes an
+    // empty one).  Qt names the window's X class instance after the last part
+    // of argv[0] and, where that is empty, sets no WM_CLASS at all, so docks
+    // and window rules would not know the window: the program's name stands in.
+    if (programPath) {
+        const char *slash = std::strrchr(programPath, '/');
+        if (*(slash ? slash + 1 : programPath) == '\0')
+            programPath = nullptr;
+    }
     static QByteArray path;
     path = programPath ? QByteArray(programPath) : QByteArray("poromea");
     toolkitArgv[0] = path.data();

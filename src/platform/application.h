@@ -20,7 +20,8 @@ class TApplication : public QApplication
 
 public:
     // Opens the display.  The toolkit sees only the program's path, never the
-    // rest of the command line.  Without a usable display the process prints
+    // rest of the command line, or the program's name where the path names no
+    // file (an empty argv[0]).  Without a usable display the process prints
     // one line on stderr and ends with code 0.
     explicit TApplication(const char *programPath);
     ~TApplication() override;

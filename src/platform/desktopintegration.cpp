@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,34 +39,93 @@ bool userBusPresent()
 }
 
 // A directory Qt takes as the runtime directory without creating or
-// changing anything: this user's own, with mode 0700 exactly.
+// changing anything: this user's own, not a link, with the permissions 0700
+// (Qt looks at these bits alone).
 bool privateDirectory(const QByteArray &path)
 {
     struct stat status;
-    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
+    return path.startsWith('/') && ::lstat(path.constData(), &status) == 0
+        && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & 0777) == 0700;
 }
 
-// Qt asks for the runtime directory while the application object is made
-// (to learn whether the program runs in a sandbox), and where XDG_RUNTIME_DIR
-// is not set it creates $TMPDIR/runtime-<user>.  The program writes nothing,
-// so there it names for Qt a private directory that exists already: the one
-// the login manager keeps for the user, or else the home directory.  Where
-// neither is private, Qt's default stands.
+// Variables set while the application object is made, with what the
+// session gave; finishDesktopIntegration() puts them back.
+struct SessionVariable
+{
+    const char *name;
+    bool set;
+    QByteArray value;
+};
+std::vector<SessionVariable> setForStart;
+
+void putForStart(const char *name, const QByteArray &value)
+{
+    setForStart.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    qputenv(name, value);
+}
+
+void unsetForStart(const char *name)
+{
+    setForStart.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    qunsetenv(name);
+}
+
+// Qt's complaints about a runtime directory it was meant not to find.
+QtMessageHandler nextHandler = nullptr;
+bool holdingRuntimeWarnings = false;
+
+void holdRuntimeWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // qErrnoWarning() reports as a critical message.
+    if (holdingRuntimeWarnings && (type == QtWarningMsg || type == QtCriticalMsg)
+        && message.startsWith(QLatin1String("QStandardPaths: "))
+        && (message.contains(QLatin1String("runtime directory"))
+            || message.contains(QLatin1String("XDG_RUNTIME_DIR"))))
+        return;
+    nextHandler(type, context, message);
+}
+
+// Qt asks for the runtime directory once, while the application object is
+// made: it looks there for a file flatpak-info, to learn whether the program
+// runs in a Flatpak sandbox.  It takes XDG_RUNTIME_DIR only where it names a
+// private directory; a path that does not exist it creates, and for any
+// other value, or none, it warns and falls back to $TMPDIR/runtime-<user>,
+// which it creates too.  The program writes nothing and says nothing, so
+// for that one question it shows Qt a private directory that exists: the
+// session's own, else the one the login manager keeps for the user, else
+// the home directory.  Where there is none, Qt's look-up is left to come
+// back empty: its fallback is put under /dev/null, where no directory can be
+// made, and its warnings about it are held back.  That answer is right, as a
+// sandbox always names its runtime directory.  A directory the session
+// names and that exists stays named while Qt starts, since a Wayland display
+// named by a relative WAYLAND_DISPLAY is found there.
 void provideRuntimeDirectory()
 {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    const QByteArray named = qgetenv("XDG_RUNTIME_DIR");
+    if (privateDirectory(named))
         return;
-    const QByteArray candidates[] = {
-        "/run/user/" + QByteArray::number(::getuid()),
-        QFile::encodeName(QDir::homePath()),
-    };
-    for (const QByteArray &candidate : candidates) {
-        if (privateDirectory(candidate)) {
-            qputenv("XDG_RUNTIME_DIR", candidate);
-            return;
+    struct stat status;
+    if (!named.startsWith('/') || ::lstat(named.constData(), &status) != 0) {
+        const QByteArray candidates[] = {
+            "/run/user/" + QByteArray::number(::getuid()),
+            QFile::encodeName(QDir::homePath()),
+        };
+        for (const QByteArray &candidate : candidates) {
+            if (privateDirectory(candidate)) {
+                putForStart("XDG_RUNTIME_DIR", candidate);
+                return;
+            }
         }
+        if (!named.isEmpty())
+            unsetForStart("XDG_RUNTIME_DIR");
     }
+    // Where /dev/null is missing, Qt's temporary directory would be "/".
+    if (::lstat("/dev/null", &status) != 0 || !S_ISCHR(status.st_mode))
+        return;
+    putForStart("TMPDIR", "/dev/null");
+    holdingRuntimeWarnings = true;
+    nextHandler = qInstallMessageHandler(holdRuntimeWarnings);
 }
 
 } // namespace
@@ -95,4 +156,16 @@ void prepareDesktopIntegration()
     // complaints to the one line that says no window can be shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+void finishDesktopIntegration()
+{
+    for (auto variable = setForStart.rbegin(); variable != setForStart.rend(); ++variable) {
+        if (variable->set)
+            qputenv(variable->name, variable->value);
+        else
+            qunsetenv(variable->name);
+    }
+    setForStart.clear();
+    holdingRuntimeWarnings = false;
 }

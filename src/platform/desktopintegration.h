@@ -21,6 +21,11 @@ QString desktopId();
 //   X; with no X server it falls back to the Wayland display named in
 //   WAYLAND_DISPLAY and the compositor places it.  This is only a default
 //   for the toolkit: a platform the user names in QT_QPA_PLATFORM wins.
-// - Where the session names no runtime directory, names an existing private
-//   one for the toolkit, which would otherwise create one.
+// - Where the session names no runtime directory the toolkit takes, shows
+//   it, while it starts, an existing private one, or none at all; the
+//   toolkit would otherwise create one, and warn.
 void prepareDesktopIntegration();
+
+// Puts back what prepareDesktopIntegration() set for the toolkit's start
+// alone; call it once the application object is made.
+void finishDesktopIntegration();

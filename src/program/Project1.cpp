@@ -9,6 +9,7 @@ int main(int, char *argv[])
 {
     prepareDesktopIntegration();
     TApplication application(argv[0]);
+    finishDesktopIntegration();
     try {
         Application->Initialize();
         Application->setTitle(QString::fromUtf8(applicationTitle));

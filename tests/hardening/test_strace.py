@@ -10,7 +10,7 @@ import sys
 import tempfile
 import unittest
 
-from poromea_testing.hsession import BINARY, HardeningTest, x_socket_paths
+from poromea_testing.hsession import BINARY, HardeningTest, SessionBus, x_socket_paths
 from poromea_testing.tracecheck import classify, findings, run_traced, trace_command, trace_lines
 
 
@@ -18,7 +18,13 @@ def end_processes_with_home(home):
     """Kills the running processes whose environment has HOME=home (the
     program and anything it started, which inherits its environment) and
     returns their command lines."""
-    wanted = b"HOME=" + os.fsencode(home)
+    return end_processes_with("HOME", home)
+
+
+def end_processes_with(name, value):
+    """Kills the running processes whose environment has name=value and
+    returns their command lines."""
+    wanted = os.fsencode(f"{name}={value}")
     commands = []
     for name in os.listdir("/proc"):
         if not name.isdigit():
@@ -222,6 +228,119 @@ class WholeSessionTraced(HardeningTest):
                 # Nothing the program started outlives it.
                 self.assertEqual(end_processes_with_home(self.home), [],
                                  "processes outlived the program")
+
+
+NAME_SERVICE_CACHE = "/var/run/nscd/socket"
+
+
+def snapshot(path, made_here):
+    """What is under path, to compare before and after: every path below one
+    the test made, the top level of one it did not (a directory of the
+    system's); None when nothing is there."""
+    if not os.path.lexists(path):
+        return None
+    if made_here:
+        return listing(path)
+    return sorted(os.listdir(path))
+
+
+class RuntimeDirectoryTraced(HardeningTest):
+    """The toolkit asks for the runtime directory as the program starts, and
+    takes only a directory of the user's own with mode 0700.  Given none (the
+    variable unset, or naming a missing path, another user's directory or one
+    open to others) it warns and makes one: $TMPDIR/runtime-<user>, or the
+    missing path itself.  In each such session the program writes nothing
+    anywhere, says nothing on stderr, draws, and ends with code 0: where the
+    home is a private directory as well as where it is not, or is missing."""
+
+    # name: (what XDG_RUNTIME_DIR names: None for unset, "missing", "foreign"
+    #        for another user's directory, "open" for mode 0755, "open, bus"
+    #        for mode 0755 holding the session bus;
+    #        HOME: the mode of a directory of its own, "missing", None for unset)
+    CASES = {
+        "unset, home 0755": (None, 0o755),
+        "unset, home 0750": (None, 0o750),
+        "unset, home missing": (None, "missing"),
+        "unset, HOME unset": (None, None),
+        "unset, home 0700": (None, 0o700),
+        "another user's directory": ("foreign", 0o755),
+        "a directory of mode 0755": ("open", 0o755),
+        "a directory of mode 0755 holding the session bus": ("open, bus", 0o755),
+        "a missing path": ("missing", 0o755),
+    }
+
+    def foreign_directory(self, parent):
+        """A directory another user owns, mode 0700, as a shell opened with
+        su inherits it from the user before."""
+        if os.geteuid() != 0:
+            return "/"  # root's: only root can make one owned by another
+        path = os.path.join(parent, "runtime-of-another")
+        os.mkdir(path, 0o700)
+        os.chown(path, 65534, 65534)
+        return path
+
+    def test_no_usable_runtime_directory_writes_and_says_nothing(self):
+        for name, (runtime_kind, home_kind) in self.CASES.items():
+            with self.subTest(name):
+                self.run_case(runtime_kind, home_kind)
+
+    def run_case(self, runtime_kind, home_kind):
+        case = tempfile.mkdtemp(prefix="case-", dir=self.x.dir)
+        tmp = os.path.join(case, "tmp")
+        os.mkdir(tmp)
+        home = None
+        if home_kind == "missing":
+            home = os.path.join(case, "no-home")
+        elif home_kind is not None:
+            home = os.path.join(case, "home")
+            os.mkdir(home)
+            os.chmod(home, home_kind)
+        runtime = None
+        bus_path = None
+        if runtime_kind == "missing":
+            runtime = os.path.join(case, "no-runtime")
+        elif runtime_kind == "foreign":
+            runtime = self.foreign_directory(case)
+        elif runtime_kind is not None:
+            runtime = os.path.join(case, "runtime")
+            os.mkdir(runtime)
+            os.chmod(runtime, 0o755)
+            if runtime_kind == "open, bus":
+                bus = SessionBus(self.x, runtime)
+                self.addCleanup(bus.stop)
+                bus_path = bus.path
+        # Marks the program and anything it starts, HOME being unset in a row.
+        marker = os.path.basename(case)
+        self.addCleanup(end_processes_with, "POROMEA_TRACED_CASE", marker)
+        env = {"HOME": home, "XDG_RUNTIME_DIR": runtime, "TMPDIR": tmp,
+               "DBUS_SESSION_BUS_ADDRESS": None, "POROMEA_TRACED_CASE": marker}
+        watched = [p for p in (tmp, home, runtime) if p]
+        before = {p: snapshot(p, p.startswith(case)) for p in watched}
+
+        trace = os.path.join(self.x.dir, f"trace-{marker}")
+        program = self.launch_traced(trace_command([BINARY], trace), env)
+        self.whole_session(program)
+
+        # Without a private directory the toolkit looks the user's name up
+        # for the one it would make; the C library asks the name service
+        # cache first, a lookup that writes nothing.
+        allowed = set(x_socket_paths(self.x.display)) | {NAME_SERVICE_CACHE}
+        if bus_path:
+            allowed.add(bus_path)
+            self.assertTrue(any("connect(" in l and bus_path + '"' in l and "= 0" in l
+                                for _, l in trace_lines(trace)),
+                            "the program did not reach the session bus in the runtime "
+                            "directory, where a screen reader would be found")
+        found = findings(trace, BINARY, allowed, {program.stdout_path, program.stderr_path})
+        if found:
+            self.fail(f"{len(found)} calls write, connect or start something:\n"
+                      + "\n".join(str(f) for f in found[:30]))
+        for path in watched:
+            self.assertEqual(snapshot(path, path.startswith(case)), before[path],
+                             f"{path} changed")
+        self.assertEqual(program.stderr(), "", "the program wrote on stderr")
+        self.assertEqual(end_processes_with("POROMEA_TRACED_CASE", marker), [],
+                         "processes outlived the program")
 
 
 if __name__ == "__main__":
