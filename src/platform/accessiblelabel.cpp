@@ -24,7 +24,9 @@ QString textPiece(const QString &text, int caret, Side side, int offset, QAccess
         range = TextRange{};
     } else if (type == QAccessible::NoBoundary) {
         // The whole text, with nothing before or after it.
-        range = side == Side::Before ? TextRange{0, 0} : side == Side::At ? TextRange{0, length} : TextRange{length, length};
+        range = side == Side::Before ? TextRange{0, 0}
+                : side == Side::At   ? TextRange{0, length}
+                                     : TextRange{length, length};
     } else {
         // The label never wraps, so each of its lines is a paragraph too.
         const TextUnit unit = type == QAccessible::CharBoundary       ? TextUnit::Character
