@@ -8,7 +8,9 @@ class TLabel;
 // with a text interface over exactly the caption shown, so that a reader can
 // review it line by line, word by word and character by character, and
 // find each character where the label draws it.  The text is read-only and
-// has no caret or selection.
+// has no caret or selection.  Its characters, words, sentences and lines are
+// those of textboundaries.h; Qt's own answer for a word can spin forever on
+// Japanese text, so each question is answered here.
 class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
@@ -27,6 +29,12 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                             int *endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                            int *endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;

@@ -1,6 +1,8 @@
 """The window as a screen reader reads it: the real program under Xvfb and
 openbox, read over the AT-SPI bus with pyatspi (the library Orca uses), after
-a real click at a second whose fortune is known.
+a real click at a second whose fortune is known; and the label's text asked
+for piece by piece, as review asks for it, after which Enter still closes the
+window.
 
 Runs inside a private session bus (dbus-run-session), which starts the
 accessibility bus and its registry on demand; the program is told to expose
@@ -169,6 +171,44 @@ class ScreenReader(unittest.TestCase):
                 self.assertEqual([[lab.name for lab in find_all(n, pyatspi.ROLE_LABEL)]
                                   for n in notices], [[f"{rank}\n{text}"]])
                 program.kill()
+
+    def test_label_answers_text_review_and_the_window_still_closes(self):
+        # A screen reader reviewing the label asks for the piece of its text
+        # at an offset: words first, as the word at 0 is what froze it.  Each
+        # answer is the text's own slice and holds the offset; no word runs
+        # past a line feed; and afterwards Enter still closes the window.
+        boundaries = {
+            "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+            "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
+            "character": pyatspi.TEXT_BOUNDARY_CHAR,
+            "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+            "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+        }
+        for fortune in (1, 3, 7):
+            with self.subTest(fortune=fortune):
+                program, app = self.start(fortune)
+                self.window(app)
+                self.click_button(program)
+                window = self.read_after_click(app, "閉じる")
+                labels = [lab for lab in find_all(window, pyatspi.ROLE_LABEL) if showing(lab)
+                          and lab.parent.getRole() != pyatspi.ROLE_NOTIFICATION]
+                self.assertEqual(len(labels), 1)
+                text = labels[0].queryText()
+                whole = text.getText(0, -1)
+                self.assertEqual(whole, labels[0].name)
+                count = text.characterCount
+                for name, boundary in boundaries.items():
+                    for offset in range(count + 1):
+                        piece, start, end = text.getTextAtOffset(offset, boundary)
+                        asked = f"the {name} at {offset} gave {start}..{end} {piece!r}"
+                        self.assertEqual(piece, whole[start:end], asked)
+                        if offset < count:
+                            self.assertTrue(start <= offset < end, asked)
+                        if boundary in (pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END):
+                            self.assertTrue(piece == "\n" or "\n" not in piece, asked)
+                self.x.key("Return")
+                code = program.wait_exit(15)
+                self.assertEqual(code, 0, f"exit status {code}; stderr: {program.stderr()!r}")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // What a screen reader learns about the window through Qt's accessibility
 // interfaces: each control's name, description and role, and after a draw the
 // picture, text and caption that show, the notification that announces the
-// fortune, and the label's text as a text interface reads it.
+// fortune, and the label's text as a text interface reads it, unit by unit.
 
 #include "Unit1.h"
 #include "application.h"
@@ -17,6 +17,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QtTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 class TestAccessibility : public QObject
 {
@@ -37,6 +44,10 @@ private slots:
     void drawIsAnnouncedByANotification();
     void labelOffersTheTextShown_data();
     void labelOffersTheTextShown();
+    void everyTextQueryAnswers_data();
+    void everyTextQueryAnswers();
+    void labelTextUnits_data();
+    void labelTextUnits();
 
 private:
     QWidget *control(const QString &name) const;
@@ -47,6 +58,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(QAccessible::Role)
+Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
 namespace {
 
@@ -66,6 +78,79 @@ void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &into)
         into.append(child);
         collect(child, into);
     }
+}
+
+// Ends the test, naming the question, when a question to the accessibility
+// layer does not come back: one that spins the main thread would otherwise
+// hold the test until CTest's timeout, with nothing to say which it was.
+// The bound only catches a hang; each answer takes microseconds.
+class HangWatchdog
+{
+public:
+    explicit HangWatchdog(std::chrono::seconds bound)
+        : m_bound(bound), m_thread([this] { watch(); })
+    {
+    }
+
+    ~HangWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    // The question about to be asked; the clock starts again.
+    void asking(const QString &question)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_question = question.toUtf8();
+        m_asked = std::chrono::steady_clock::now();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_done) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(200));
+            if (!m_done && std::chrono::steady_clock::now() - m_asked > m_bound) {
+                std::fprintf(stderr, "FAIL!  : no answer within %lld s to %s\n",
+                             static_cast<long long>(m_bound.count()), m_question.constData());
+                std::fflush(stderr);
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+    }
+
+    const std::chrono::seconds m_bound;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    QByteArray m_question = "(none yet)";
+    std::chrono::steady_clock::time_point m_asked = std::chrono::steady_clock::now();
+    std::thread m_thread;
+};
+
+const char *boundaryName(QAccessible::TextBoundaryType type)
+{
+    switch (type) {
+    case QAccessible::CharBoundary:
+        return "character";
+    case QAccessible::WordBoundary:
+        return "word";
+    case QAccessible::SentenceBoundary:
+        return "sentence";
+    case QAccessible::ParagraphBoundary:
+        return "paragraph";
+    case QAccessible::LineBoundary:
+        return "line";
+    case QAccessible::NoBoundary:
+        return "whole text";
+    }
+    return "?";
 }
 
 } // namespace
@@ -385,6 +470,229 @@ void TestAccessibility::labelOffersTheTextShown()
             QCOMPARE(iface->offsetAtPoint(box.center()), offset);
         }
     }
+}
+
+void TestAccessibility::everyTextQueryAnswers_data()
+{
+    QTest::addColumn<int>("number"); // 0: before the draw
+
+    QTest::newRow("before the draw: the label empty") << 0;
+    // Each text once, by the first fortune that shows it.
+    QList<int> texts;
+    for (const ExpectedFortune &f : expectedFortunes) {
+        if (texts.contains(f.text))
+            continue;
+        texts.append(f.text);
+        QTest::newRow(qPrintable(QStringLiteral("%1: T%2").arg(f.number).arg(f.text))) << f.number;
+    }
+}
+
+void TestAccessibility::everyTextQueryAnswers()
+{
+    QFETCH(int, number);
+
+    if (number) {
+        drawFortune(number);
+        QTRY_COMPARE(notifications().size(), 1);
+    }
+
+    // Every object of the window that offers text, the label among them, is
+    // asked for every unit at, before and after every offset: those in the
+    // text, its end, past it, and Qt's -1 (the end) and -2 (the caret, which
+    // a text without one keeps at 0).  Every question is asked before any
+    // answer is judged, so that one that never comes back is found first.
+    QList<QAccessibleInterface *> all{accessibleOf(form)};
+    collect(all.constFirst(), all);
+    QList<QAccessibleInterface *> texts;
+    for (QAccessibleInterface *iface : std::as_const(all)) {
+        if (iface->textInterface())
+            texts.append(iface);
+    }
+    QVERIFY(texts.contains(accessibleOf(form->label)));
+
+    const QAccessible::TextBoundaryType types[] = {
+        QAccessible::CharBoundary, QAccessible::WordBoundary,      QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary,
+    };
+    enum Side { Before, At, After };
+    struct Answer
+    {
+        int start = -3;
+        int end = -3;
+        QString text;
+    };
+    struct Question
+    {
+        QAccessible::TextBoundaryType type;
+        int asked;
+        Answer answers[3]; // before, at and after the offset
+    };
+
+    for (QAccessibleInterface *iface : std::as_const(texts)) {
+        QAccessibleTextInterface *textIface = iface->textInterface();
+        const QString object = QString::fromLatin1(iface->object()->metaObject()->className());
+        const int length = textIface->characterCount();
+        const QString text = textIface->text(0, length);
+        QCOMPARE(text.size(), length);
+        if (iface->object() == form->label)
+            QCOMPARE(text, form->label->caption());
+
+        QList<int> offsets{-2, -1};
+        for (int offset = 0; offset <= length + 2; ++offset)
+            offsets.append(offset);
+        QList<Question> questions;
+        {
+            HangWatchdog watchdog(std::chrono::seconds(20));
+            for (QAccessible::TextBoundaryType type : types) {
+                for (int asked : std::as_const(offsets)) {
+                    Question q{type, asked, {}};
+                    for (Side side : {Before, At, After}) {
+                        watchdog.asking(QStringLiteral("%1: the %2 %3 offset %4 of \"%5\"")
+                                            .arg(object, QLatin1String(boundaryName(type)),
+                                                 QLatin1String(side == Before ? "before" : side == At ? "at" : "after"))
+                                            .arg(asked)
+                                            .arg(text));
+                        Answer &a = q.answers[side];
+                        a.text = side == Before ? textIface->textBeforeOffset(asked, type, &a.start, &a.end)
+                                 : side == At   ? textIface->textAtOffset(asked, type, &a.start, &a.end)
+                                                : textIface->textAfterOffset(asked, type, &a.start, &a.end);
+                    }
+                    questions.append(q);
+                }
+            }
+        }
+
+        for (const Question &q : std::as_const(questions)) {
+            const QAccessible::TextBoundaryType type = q.type;
+            const Answer &before = q.answers[Before];
+            const Answer &at = q.answers[At];
+            const Answer &after = q.answers[After];
+            const QString got = QStringLiteral("%1: the %2 at offset %3 of %4 characters gave %5..%6 \"%7\", "
+                                               "before it %8..%9, after it %10..%11")
+                                    .arg(object, QLatin1String(boundaryName(type)))
+                                    .arg(q.asked).arg(length).arg(at.start).arg(at.end).arg(at.text)
+                                    .arg(before.start).arg(before.end).arg(after.start).arg(after.end);
+            // Where the question lands: -1 is the end, -2 the caret.
+            const int offset = q.asked == -1 ? length : q.asked == -2 ? textIface->cursorPosition() : q.asked;
+            const bool inside = offset >= 0 && offset <= length;
+            for (const Answer &a : q.answers) {
+                const bool nothing = a.start == -1 && a.end == -1 && a.text.isEmpty();
+                // Past the text there is nothing, and nothing may come back
+                // as -1 for both offsets anywhere.
+                QVERIFY2(inside || nothing, qPrintable(got));
+                if (nothing)
+                    continue;
+                // Each answer is the text's own slice.
+                QVERIFY2(0 <= a.start && a.start <= a.end && a.end <= length, qPrintable(got));
+                QVERIFY2(a.text == text.mid(a.start, a.end - a.start), qPrintable(got));
+                // No word runs on past a line feed, and a line feed ends
+                // its line.
+                if (type == QAccessible::WordBoundary && a.text != QStringLiteral("\n"))
+                    QVERIFY2(!a.text.contains(QLatin1Char('\n')), qPrintable(got));
+                if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary)
+                    QVERIFY2(!a.text.chopped(a.text.endsWith(QLatin1Char('\n'))).contains(QLatin1Char('\n')),
+                             qPrintable(got));
+            }
+            if (!inside)
+                continue;
+            // The piece at an offset holds it: a character of the text lies
+            // inside one; the end of the text ends one, or has nothing at it.
+            const bool nothingAt = at.start == -1;
+            if (offset < length)
+                QVERIFY2(!nothingAt && at.start <= offset && offset < at.end, qPrintable(got));
+            else
+                QVERIFY2(nothingAt || at.end == length, qPrintable(got));
+            if (type == QAccessible::CharBoundary && offset < length)
+                QVERIFY2(at.end - at.start <= 2, qPrintable(got)); // one code point in these texts
+            if (type == QAccessible::NoBoundary && offset < length)
+                QVERIFY2(at.start == 0 && at.end == length, qPrintable(got));
+            // The piece before it ends where it starts, the one after it
+            // starts where it ends; only the text's start has nothing before
+            // it and only its end nothing after it.
+            const int from = nothingAt ? offset : at.start;
+            const int to = nothingAt ? offset : at.end;
+            if (before.start < before.end)
+                QVERIFY2(before.end == from, qPrintable(got));
+            else
+                QVERIFY2(from == 0 && (before.start == -1 || before.start == from), qPrintable(got));
+            if (after.start < after.end)
+                QVERIFY2(after.start == to, qPrintable(got));
+            else
+                QVERIFY2(to == length && (after.start == -1 || after.start == to), qPrintable(got));
+        }
+    }
+}
+
+void TestAccessibility::labelTextUnits_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QAccessible::TextBoundaryType>("type");
+    QTest::addColumn<QString>("query"); // at, before or after
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start"); // and the end is start + the text's length
+
+    const QString advice = QStringLiteral("街で猫を見かけたら、足を止めて");
+    QTest::newRow("a run of kana and kanji is one word")
+        << advice << QAccessible::WordBoundary << "at" << 0 << "街で猫を見かけたら" << 0;
+    QTest::newRow("from inside it") << advice << QAccessible::WordBoundary << "at" << 4 << "街で猫を見かけたら" << 0;
+    QTest::newRow("a comma is a word of its own") << advice << QAccessible::WordBoundary << "at" << 9 << "、" << 9;
+    QTest::newRow("the word after the comma")
+        << advice << QAccessible::WordBoundary << "after" << 9 << "足を止めて" << 10;
+
+    const QString credit = QStringLiteral("（提供　Quor2002）");
+    QTest::newRow("a bracket is a word of its own") << credit << QAccessible::WordBoundary << "at" << 0 << "（" << 0;
+    QTest::newRow("an ideographic space parts words")
+        << credit << QAccessible::WordBoundary << "at" << 3 << "　" << 3;
+    QTest::newRow("the word before the space") << credit << QAccessible::WordBoundary << "before" << 3 << "提供" << 1;
+    QTest::newRow("letters and digits are one word")
+        << credit << QAccessible::WordBoundary << "at" << 6 << "Quor2002" << 4;
+
+    // A line break inside a word, as the texts have it.
+    const QString broken = QStringLiteral("　怒ら\nない。");
+    QTest::newRow("a word ends at a line break") << broken << QAccessible::WordBoundary << "at" << 1 << "怒ら" << 1;
+    QTest::newRow("the line break is a piece of its own")
+        << broken << QAccessible::WordBoundary << "after" << 1 << "\n" << 3;
+    QTest::newRow("the word after the break") << broken << QAccessible::WordBoundary << "at" << 4 << "ない" << 4;
+    QTest::newRow("a line ends with its break") << broken << QAccessible::LineBoundary << "at" << 2 << "　怒ら\n" << 0;
+    QTest::newRow("the next line") << broken << QAccessible::LineBoundary << "after" << 0 << "ない。" << 4;
+    QTest::newRow("a paragraph is a line") << broken << QAccessible::ParagraphBoundary << "at" << 5 << "ない。" << 4;
+    QTest::newRow("the end lies on the last line") << broken << QAccessible::LineBoundary << "at" << 7 << "ない。" << 4;
+    QTest::newRow("the end ends the last word") << broken << QAccessible::WordBoundary << "at" << 7 << "。" << 6;
+    QTest::newRow("-1 is the end") << broken << QAccessible::WordBoundary << "before" << -1 << "ない" << 4;
+    QTest::newRow("no character at the end") << broken << QAccessible::CharBoundary << "at" << 7 << "" << 7;
+    QTest::newRow("the character before the end") << broken << QAccessible::CharBoundary << "before" << 7 << "。" << 6;
+    QTest::newRow("-2 is the caret, at the start")
+        << broken << QAccessible::WordBoundary << "at" << -2 << "　" << 0;
+    QTest::newRow("nothing before the first line") << broken << QAccessible::LineBoundary << "before" << 3 << "" << 0;
+    QTest::newRow("nothing past the end") << broken << QAccessible::WordBoundary << "at" << 8 << "" << -1;
+    QTest::newRow("a sentence runs over a line break")
+        << broken << QAccessible::SentenceBoundary << "at" << 0 << broken << 0;
+}
+
+void TestAccessibility::labelTextUnits()
+{
+    QFETCH(QString, caption);
+    QFETCH(QAccessible::TextBoundaryType, type);
+    QFETCH(QString, query);
+    QFETCH(int, offset);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+
+    form->label->setCaption(caption);
+    QAccessibleTextInterface *iface = accessibleOf(form->label)->textInterface();
+    QVERIFY(iface);
+    HangWatchdog watchdog(std::chrono::seconds(20));
+    watchdog.asking(QStringLiteral("the %1 %2 offset %3 of \"%4\"")
+                        .arg(QLatin1String(boundaryName(type)), query).arg(offset).arg(caption));
+    int gotStart = -3;
+    int gotEnd = -3;
+    const QString got = query == "at"       ? iface->textAtOffset(offset, type, &gotStart, &gotEnd)
+                        : query == "before" ? iface->textBeforeOffset(offset, type, &gotStart, &gotEnd)
+                                            : iface->textAfterOffset(offset, type, &gotStart, &gotEnd);
+    QCOMPARE(got, text);
+    QCOMPARE(gotStart, start);
+    QCOMPARE(gotEnd, start < 0 ? -1 : start + int(text.size()));
 }
 
 POROMEA_WINDOW_TEST_MAIN(TestAccessibility)
