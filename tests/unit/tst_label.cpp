@@ -210,7 +210,7 @@ void TestLabel::pointsFollowTheWindowsResolution()
     QFETCH(int, pixels);
 
     QWidget window;
-    window.setProperty("pixelsPerInch", windowPixelsPerInch);
+    setWindowPixelsPerInch(&window, windowPixelsPerInch);
     TLabel *label = new TLabel(&window);
     label->setFontSize(points);
     QCOMPARE(label->font().pixelSize(), pixels);
