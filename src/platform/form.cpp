@@ -65,10 +65,10 @@ TForm::TForm(QWidget *owner)
 
 // Declared in the class with override, though it does nothing of its own:
 // TApplication owns its windows as std::unique_ptr<TForm> and destroys a
-// TForm1 through it, which is right only while the destructor is virtual,
-// and override has the compiler check that it is.  Defined here, so that the
-// window's members are destroyed in this one file and not inline wherever a
-// window is.
+// derived window through it, which is right only while the destructor is
+// virtual, and override has the compiler check that it is.  Defined here, so
+// that the window's members are destroyed in this one file and not inline
+// wherever a window is.
 TForm::~TForm() = default;
 
 void TForm::setClientSize(int width, int height)
