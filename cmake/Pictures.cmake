@@ -3,10 +3,20 @@
 # poromea_write_asset_list() writes for them), and the asset commands (make
 # assets, make contact-sheet) all take them from here.
 
+# Every picture's size in pixels, as designed; the form at twice the size
+# is twice as wide and high.
+set(POROMEA_PICTURE_WIDTH 280)
+set(POROMEA_PICTURE_HEIGHT 200)
+
+# Where the program finds the files among its resources: ":/assets/Image4.jpg"
+# is assets/Image4.jpg.
+set(POROMEA_ASSET_PREFIX /assets)
+
 # Each picture, in the order the window creates its controls, with the form
 # it is stored in under assets/: a 24-bit bitmap (bmp24), an 8-bit
 # palettised bitmap (bmp8) or a baseline JPEG stream (jpeg).  Each one also
-# has a form at twice the size, 2x/<name>.png, for high-density screens.
+# has a form at twice the size (poromea_double_size_file()), for
+# high-density screens.
 set(POROMEA_PICTURES
     title:bmp24 Image1:bmp24 Image2:bmp24 Image3:bmp8 Image4:jpeg Image5:bmp8
     Image6:bmp8 Image7:bmp8 Image8:bmp8 Image9:bmp8 Image10:bmp8 Image11:bmp8)
@@ -20,6 +30,15 @@ set(POROMEA_PICTURE_OPTIONS_Image8 --exact 254,0,0 --exact 255,255,0)
 # 32-pixel icon is icon.ico, as designed; the others are 32-bit icons.
 set(POROMEA_ICONS 16:icon-16 24:icon-24 32:icon 48:icon-48 64:icon-64)
 
+# The two parts of an entry of the lists above (name:form, size:drawing).
+function(poromea_split_entry entry first second)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 part)
+    set(${first} ${part} PARENT_SCOPE)
+    list(GET parts 1 part)
+    set(${second} ${part} PARENT_SCOPE)
+endfunction()
+
 # The file a picture is stored in: a JPEG stream as <name>.jpg, a bitmap
 # as <name>.bmp.
 function(poromea_stored_file var name form)
@@ -28,6 +47,11 @@ function(poromea_stored_file var name form)
     else()
         set(${var} ${name}.bmp PARENT_SCOPE)
     endif()
+endfunction()
+
+# The file of a picture's form at twice the size: 2x/<name>.png.
+function(poromea_double_size_file var name)
+    set(${var} 2x/${name}.png PARENT_SCOPE)
 endfunction()
 
 # The file of the icon at a size: icon.ico at 32 pixels, as designed,
@@ -44,9 +68,7 @@ endfunction()
 function(poromea_picture_files var)
     set(files)
     foreach(entry IN LISTS POROMEA_PICTURES)
-        string(REPLACE ":" ";" entry "${entry}")
-        list(GET entry 0 name)
-        list(GET entry 1 form)
+        poromea_split_entry(${entry} name form)
         poromea_stored_file(file ${name} ${form})
         list(APPEND files ${file})
     endforeach()
@@ -57,8 +79,9 @@ endfunction()
 function(poromea_double_size_files var)
     set(files)
     foreach(entry IN LISTS POROMEA_PICTURES)
-        string(REGEX REPLACE ":.*" "" name "${entry}")
-        list(APPEND files 2x/${name}.png)
+        poromea_split_entry(${entry} name form)
+        poromea_double_size_file(file ${name})
+        list(APPEND files ${file})
     endforeach()
     set(${var} ${files} PARENT_SCOPE)
 endfunction()
@@ -67,7 +90,7 @@ endfunction()
 function(poromea_icon_files var)
     set(files)
     foreach(entry IN LISTS POROMEA_ICONS)
-        string(REGEX REPLACE ":.*" "" size "${entry}")
+        poromea_split_entry(${entry} size drawing)
         poromea_icon_file(file ${size})
         list(APPEND files ${file})
     endforeach()
@@ -95,18 +118,17 @@ function(poromea_write_asset_list dir)
     set(pictures_h)
     set(pictures_json)
     foreach(entry IN LISTS POROMEA_PICTURES)
-        string(REPLACE ":" ";" entry "${entry}")
-        list(GET entry 0 name)
-        list(GET entry 1 form)
+        poromea_split_entry(${entry} name form)
         poromea_stored_file(file ${name} ${form})
-        string(APPEND pictures_h "    {\"${name}\", \"${file}\", \"2x/${name}.png\", \"${form}\"},\n")
+        poromea_double_size_file(double_size ${name})
+        string(APPEND pictures_h "    {\"${name}\", \"${file}\", \"${double_size}\", \"${form}\"},\n")
         list(APPEND pictures_json
-            "{\"name\": \"${name}\", \"file\": \"${file}\", \"doubleSize\": \"2x/${name}.png\", \"kind\": \"${form}\"}")
+            "{\"name\": \"${name}\", \"file\": \"${file}\", \"doubleSize\": \"${double_size}\", \"kind\": \"${form}\"}")
     endforeach()
     set(icons_h)
     set(icons_json)
     foreach(entry IN LISTS POROMEA_ICONS)
-        string(REGEX REPLACE ":.*" "" size "${entry}")
+        poromea_split_entry(${entry} size drawing)
         poromea_icon_file(file ${size})
         string(APPEND icons_h "    {${size}, \"${file}\"},\n")
         list(APPEND icons_json "{\"size\": ${size}, \"file\": \"${file}\"}")
@@ -117,10 +139,18 @@ function(poromea_write_asset_list dir)
 // Written by CMake from cmake/Pictures.cmake; edit that file instead.
 #pragma once
 
+// Where the files below are among the program's resources; under assets/
+// in the source tree.
+inline constexpr char assetResourcePrefix[] = ":@POROMEA_ASSET_PREFIX@/";
+
+// Every picture's size in pixels, as designed; its form at twice the size
+// is twice as wide and high.
+inline constexpr int pictureWidth = @POROMEA_PICTURE_WIDTH@;
+inline constexpr int pictureHeight = @POROMEA_PICTURE_HEIGHT@;
+
 // Each built-in picture, in the order the window creates its controls: its
-// name, its stored file and its form at twice the size (both under
-// :/assets/ in the program and under assets/ in the source tree), and the
-// kind of its stored file (bmp24, bmp8 or jpeg).
+// name, its stored file and its form at twice the size, and the kind of its
+// stored file (bmp24, bmp8 or jpeg).
 struct AssetPicture
 {
     const char *name;

@@ -38,10 +38,14 @@ if(DEFINED CONTACT_SHEET)
         list(APPEND icon_tiles -label "${icon} (x6)" ${tile})
     endforeach()
     list(TRANSFORM pictures PREPEND ${ASSET_OUT}/)
-    list(TRANSFORM double_size PREPEND ${ASSET_OUT}/)
+    # Each form at twice the size labelled by its file under ASSET_OUT.
+    set(double_size_tiles)
+    foreach(file IN LISTS double_size)
+        list(APPEND double_size_tiles -label ${file} ${ASSET_OUT}/${file})
+    endforeach()
     run(montage -font DejaVu-Sans -pointsize 14 -label %f ${pictures}
         -tile 4x -geometry +6+6 -background "#d8d8d8" -depth 8 ${ASSET_RENDER}/natural.png)
-    run(montage -font DejaVu-Sans -pointsize 20 -label 2x/%f ${double_size} ${icon_tiles}
+    run(montage -font DejaVu-Sans -pointsize 20 ${double_size_tiles} ${icon_tiles}
         -tile 4x -geometry +6+6 -background "#d8d8d8" -depth 8 ${ASSET_RENDER}/double.png)
     run(convert ${ASSET_RENDER}/natural.png ${ASSET_RENDER}/double.png
         -background "#d8d8d8" -gravity center -append +repage ${CONTACT_SHEET})
@@ -55,14 +59,19 @@ foreach(var ASSET_SRC ASSET_OUT ASSET_RENDER ASSETGEN)
 endforeach()
 
 # Every drawing first, so that a missing one stops the command before any
-# stored form is replaced.
+# stored form is replaced.  A picture is drawn in <name>.svg, an icon in the
+# drawing its entry names.
+set(drawings)
+foreach(entry IN LISTS POROMEA_PICTURES)
+    poromea_split_entry(${entry} name form)
+    list(APPEND drawings ${name})
+endforeach()
+foreach(entry IN LISTS POROMEA_ICONS)
+    poromea_split_entry(${entry} size drawing)
+    list(APPEND drawings ${drawing})
+endforeach()
 set(missing)
-foreach(entry IN LISTS POROMEA_PICTURES POROMEA_ICONS)
-    string(REGEX REPLACE ".*:" "" drawing "${entry}")
-    string(REGEX REPLACE ":.*" "" name "${entry}")
-    if(NOT entry MATCHES "^[0-9]")
-        set(drawing ${name})
-    endif()
+foreach(drawing IN LISTS drawings)
     if(NOT EXISTS ${ASSET_SRC}/${drawing}.svg)
         list(APPEND missing ${ASSET_SRC}/${drawing}.svg)
     endif()
@@ -73,26 +82,26 @@ if(missing)
 endif()
 
 file(REMOVE_RECURSE ${ASSET_RENDER})
-file(MAKE_DIRECTORY ${ASSET_RENDER}/2x ${ASSET_OUT}/2x)
 
+math(EXPR double_width "2 * ${POROMEA_PICTURE_WIDTH}")
+math(EXPR double_height "2 * ${POROMEA_PICTURE_HEIGHT}")
 foreach(entry IN LISTS POROMEA_PICTURES)
-    string(REPLACE ":" ";" entry "${entry}")
-    list(GET entry 0 name)
-    list(GET entry 1 form)
-    run(rsvg-convert --width=280 --height=200 --format=png
+    poromea_split_entry(${entry} name form)
+    poromea_double_size_file(double_size ${name})
+    get_filename_component(double_size_dir ${double_size} DIRECTORY)
+    file(MAKE_DIRECTORY ${ASSET_RENDER}/${double_size_dir} ${ASSET_OUT}/${double_size_dir})
+    run(rsvg-convert --width=${POROMEA_PICTURE_WIDTH} --height=${POROMEA_PICTURE_HEIGHT} --format=png
         --output=${ASSET_RENDER}/${name}.png ${ASSET_SRC}/${name}.svg)
-    run(rsvg-convert --width=560 --height=400 --format=png
-        --output=${ASSET_RENDER}/2x/${name}.png ${ASSET_SRC}/${name}.svg)
+    run(rsvg-convert --width=${double_width} --height=${double_height} --format=png
+        --output=${ASSET_RENDER}/${double_size} ${ASSET_SRC}/${name}.svg)
     poromea_stored_file(stored ${name} ${form})
     run(${ASSETGEN} ${form} ${POROMEA_PICTURE_OPTIONS_${name}}
         ${ASSET_RENDER}/${name}.png ${ASSET_OUT}/${stored})
-    run(${ASSETGEN} png ${ASSET_RENDER}/2x/${name}.png ${ASSET_OUT}/2x/${name}.png)
+    run(${ASSETGEN} png ${ASSET_RENDER}/${double_size} ${ASSET_OUT}/${double_size})
 endforeach()
 
 foreach(entry IN LISTS POROMEA_ICONS)
-    string(REPLACE ":" ";" entry "${entry}")
-    list(GET entry 0 size)
-    list(GET entry 1 drawing)
+    poromea_split_entry(${entry} size drawing)
     run(rsvg-convert --width=${size} --height=${size} --format=png
         --output=${ASSET_RENDER}/icon-${size}.png ${ASSET_SRC}/${drawing}.svg)
     poromea_icon_file(stored ${size})

@@ -2,11 +2,13 @@
 
 #include "exceptions.h"
 
+#include <iterator>
+
 namespace {
 
 // Indexed by fortune number - 1.  Numbers 8 and 12 are the same bad-luck
 // outcome, so that outcome comes up for two numbers in twelve.
-const Outcome outcomes[12] = {
+const Outcome outcomes[] = {
     {1, false, 1},    // 1
     {2, false, 2},    // 2
     {3, true, 3},     // 3
@@ -25,12 +27,12 @@ const Outcome outcomes[12] = {
 
 int fortuneNumber(std::uint32_t value)
 {
-    return static_cast<int>(value % 12u) + 1;
+    return static_cast<int>(value % std::size(outcomes)) + 1;
 }
 
 const Outcome &outcomeFor(int fortuneNumber)
 {
-    if (fortuneNumber < 1 || fortuneNumber > 12)
-        throw Exception(QStringLiteral("Fortune number %1 is outside 1 to 12").arg(fortuneNumber));
+    if (fortuneNumber < 1 || std::size_t(fortuneNumber) > std::size(outcomes))
+        throw Exception(QStringLiteral("Fortune number %1 is outside 1 to %2").arg(fortuneNumber).arg(std::size(outcomes)));
     return outcomes[fortuneNumber - 1];
 }

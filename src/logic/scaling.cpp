@@ -23,12 +23,12 @@ int windowFontHeight(int designHeight, int pixelsPerInch)
 
 int pointsToPixels(int points, int pixelsPerInch)
 {
-    return mulDiv(points, pixelsPerInch, 72);
+    return mulDiv(points, pixelsPerInch, pointsPerInch);
 }
 
 int pixelsToPoints(int pixels, int pixelsPerInch)
 {
-    return mulDiv(pixels, 72, pixelsPerInch);
+    return mulDiv(pixels, pointsPerInch, pixelsPerInch);
 }
 
 ScaleRatio scaleRatioFor(int measuredTextHeight)

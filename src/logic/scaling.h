@@ -18,9 +18,21 @@ constexpr int designTextHeight = 12;
 // The window font's pixel height on a screen of the given resolution.
 int windowFontHeight(int designHeight, int pixelsPerInch);
 
+// A point is 1/72 inch by definition, on every screen: not a resolution
+// like designPixelsPerInch, and not to be replaced by one.
+constexpr int pointsPerInch = 72;
+
 // A font size in whole points as a pixel height, and back.
 int pointsToPixels(int points, int pixelsPerInch);
 int pixelsToPoints(int pixels, int pixelsPerInch);
+
+// Whether a screen is of high density: the toolkit paints each of the
+// window's pixels as two or more of the screen's (a device pixel ratio
+// above 1), and pictures are drawn from their variants at twice the size.
+constexpr bool isHighDensity(double devicePixelRatio)
+{
+    return devicePixelRatio > 1.0;
+}
 
 // The ratio measured text height / designed text height by which the window
 // scales; the identity when the two agree.

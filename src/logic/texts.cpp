@@ -2,6 +2,8 @@
 
 #include "exceptions.h"
 
+#include <iterator>
+
 // The blanks are spelled out so that each run can be counted: IS is one
 // ideographic space (U+3000), SP one ordinary space (U+0020).  Adjacent string
 // literals join, so IS2 SP5 reads "two ideographic spaces, then five spaces".
@@ -111,7 +113,7 @@ const char T11[] =
 const char *fortuneText(int id)
 {
     static const char *const texts[] = {T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11};
-    if (id < 1 || id > 11)
+    if (id < 1 || std::size_t(id) > std::size(texts))
         throw Exception(QStringLiteral("No fortune text T%1").arg(id));
     return texts[id - 1];
 }

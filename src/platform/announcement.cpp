@@ -20,39 +20,40 @@ Announcement::Announcement(QWidget *window, const QString &message)
     label->setGeometry(0, 0, 0, 0);
 }
 
-DrawAnnouncer::DrawAnnouncer(QWidget *window, QLabel *text, QWidget *button)
+ShowAnnouncer::ShowAnnouncer(QWidget *window, QLabel *text, QWidget *focus)
     : QObject(window)
     , m_window(window)
     , m_text(text)
-    , m_button(button)
+    , m_focus(focus)
 {
 }
 
-void DrawAnnouncer::watchPicture(QWidget *picture, const QString &rank)
+void ShowAnnouncer::watch(QWidget *widget, const QString &heading)
 {
-    m_ranks.insert(picture, rank);
-    picture->installEventFilter(this);
+    m_headings.insert(widget, heading);
+    widget->installEventFilter(this);
 }
 
-bool DrawAnnouncer::eventFilter(QObject *watched, QEvent *event)
+bool ShowAnnouncer::eventFilter(QObject *watched, QEvent *event)
 {
-    // A picture shown by the program, not one the window brings back with
-    // itself (restored from an icon); only the first, the fortune drawn.
-    if (event->type() == QEvent::Show && !event->spontaneous() && m_rank.isEmpty()
-        && m_ranks.contains(watched)) {
-        m_rank = m_ranks.value(watched);
-        QMetaObject::invokeMethod(this, &DrawAnnouncer::announce, Qt::QueuedConnection);
+    // A widget shown by the program, not one the window brings back with
+    // itself (restored from an icon); only the first.
+    if (event->type() == QEvent::Show && !event->spontaneous() && !m_shown
+        && m_headings.contains(watched)) {
+        m_shown = true;
+        m_heading = m_headings.value(watched);
+        QMetaObject::invokeMethod(this, &ShowAnnouncer::announce, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
 
-void DrawAnnouncer::announce()
+void ShowAnnouncer::announce()
 {
-    const QString message = m_rank + QLatin1Char('\n') + (m_text ? m_text->text() : QString());
-    if (m_button)
-        m_button->setAccessibleDescription(message);
+    const QString message = m_heading + QLatin1Char('\n') + (m_text ? m_text->text() : QString());
+    if (m_focus)
+        m_focus->setAccessibleDescription(message);
     // Complete before it shows: the reader reads it when it learns that the
     // notification appeared.
-    m_announcement = new Announcement(m_window, message);
-    m_announcement->show();
+    auto *announcement = new Announcement(m_window, message);
+    announcement->show();
 }

@@ -21,33 +21,31 @@ public:
     Announcement(QWidget *window, const QString &message);
 };
 
-// Tells a screen reader the fortune as it is drawn, with no key pressed
-// after the press that draws it.
+// Tells a screen reader what a handler has just shown, with no key pressed
+// after the one that ran the handler: it announces the first watched widget
+// that the program shows.
 //
-// The draw shows one fortune picture and sets the label to the fortune's
-// text; the button keeps the focus.  Screen readers speak none of that by
-// themselves: Orca 43 presents neither a label's new name nor an image that
-// comes into view, and the name change that Qt 6.4 reports for the focused
-// button carries the object instead of the new name, which Orca cannot
-// speak.  What Orca does present as it appears is a notification, so when a
-// fortune picture first comes into view the announcer, once the handler that
-// drew it has returned and the label shows the text, puts up an Announcement
-// of the rank, then the text.  The same message becomes the button's
-// description, which Orca reads with the button (Where Am I, Say All, the
-// button regaining the focus).
-class DrawAnnouncer : public QObject
+// Screen readers speak little of what a handler changes on its own: Orca 43
+// presents neither a label's new name nor an image that comes into view, and
+// the name change that Qt 6.4 reports for a focused button carries the
+// object instead of the new name, which Orca cannot speak.  What Orca does
+// present as it appears is a notification.  So when a watched widget is
+// first shown, the announcer waits for the handler that showed it to return,
+// so that the label holds its new text, and puts up an Announcement of the
+// widget's heading, then, on a line of its own, the label's text.  The same
+// message becomes the description of the control that keeps the focus,
+// which Orca reads with it (Where Am I, Say All, the focus coming back).
+class ShowAnnouncer : public QObject
 {
     Q_OBJECT
 
 public:
-    // text is the label that shows the fortune; button the one that drew it.
-    DrawAnnouncer(QWidget *window, QLabel *text, QWidget *button);
+    // text is the label whose text follows the heading; focus the control
+    // that keeps the focus.  The announcer lives as long as the window.
+    ShowAnnouncer(QWidget *window, QLabel *text, QWidget *focus);
 
-    // A fortune picture and the luck rank lettered on it.
-    void watchPicture(QWidget *picture, const QString &rank);
-
-    // The notification once the fortune is drawn, else null.
-    Announcement *announcement() const { return m_announcement; }
+    // A widget to announce, by its heading, when it is first shown.
+    void watch(QWidget *widget, const QString &heading);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,8 +55,8 @@ private:
 
     QWidget *m_window;
     QPointer<QLabel> m_text;
-    QPointer<QWidget> m_button;
-    QHash<QObject *, QString> m_ranks;
-    QString m_rank; // of the picture that came into view; empty before
-    QPointer<Announcement> m_announcement;
+    QPointer<QWidget> m_focus;
+    QHash<QObject *, QString> m_headings;
+    bool m_shown = false; // a watched widget has been shown
+    QString m_heading;    // its heading
 };

@@ -12,6 +12,11 @@
 #include <exception>
 #include <unistd.h>
 
+// The build passes the program's name.
+#ifndef POROMEA_PROGRAM_NAME
+#error "POROMEA_PROGRAM_NAME must name the program"
+#endif
+
 TApplication *Application = nullptr;
 
 namespace {
@@ -49,7 +54,7 @@ struct HeldMessage
 QtMessageHandler previousHandler = nullptr;
 bool openingDisplay = false;
 std::vector<HeldMessage> heldMessages;
-const char *programName = "poromea";
+const char *programName = POROMEA_PROGRAM_NAME;
 
 void writeLineAndLeave(const QString &line)
 {
@@ -122,7 +127,7 @@ int &prepareToolkit(const char *programPath)
             programPath = nullptr;
     }
     static QByteArray path;
-    path = programPath ? QByteArray(programPath) : QByteArray("poromea");
+    path = programPath ? QByteArray(programPath) : QByteArray(POROMEA_PROGRAM_NAME);
     toolkitArgv[0] = path.data();
     const char *slash = std::strrchr(toolkitArgv[0], '/');
     programName = slash ? slash + 1 : toolkitArgv[0];
@@ -185,7 +190,7 @@ void TApplication::setTitle(const QString &title)
 void TApplication::adoptForm(TForm *form)
 {
     m_forms.emplace_back(form);
-    connect(form, &TForm::handlerFailed, this, &TApplication::reportHandlerError);
+    connect(form, &TForm::handlerFailed, this, &TApplication::showHandlerError);
     if (!m_mainForm) {
         m_mainForm = form;
         m_mainForm->setIconName(m_title);
@@ -193,7 +198,7 @@ void TApplication::adoptForm(TForm *form)
     }
 }
 
-void TApplication::reportHandlerError(std::exception_ptr error)
+void TApplication::showHandlerError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);

@@ -61,7 +61,7 @@ public:
 
 private:
     void adoptForm(TForm *form);
-    void reportHandlerError(std::exception_ptr error);
+    void showHandlerError(std::exception_ptr error);
 
     QString m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;

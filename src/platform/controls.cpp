@@ -116,28 +116,28 @@ const QImage &TImage::doubleSizePicture() const
     return decoded(m_doubleSize);
 }
 
-void TImage::loadPicture(const QString &path, bool deferred)
+void TImage::setPicture(const QString &resourcePath, Decoding decoding)
 {
-    m_designed = Variant{path, {}, false};
+    m_designed = Variant{resourcePath, {}, false};
     m_pixmap = QPixmap();
-    if (!deferred)
-        shownPicture();
+    if (decoding == Decoding::Now)
+        decodeShownPicture();
 }
 
-void TImage::setDoubleSizePicture(const QString &path)
+void TImage::setDoubleSizePicture(const QString &resourcePath)
 {
-    m_doubleSize = Variant{path, {}, false};
+    m_doubleSize = Variant{resourcePath, {}, false};
     m_pixmap = QPixmap();
 }
 
 bool TImage::drawsDoubleSize() const
 {
-    return devicePixelRatioF() > 1.0 && !m_doubleSize.path.isEmpty();
+    return isHighDensity(devicePixelRatioF()) && !m_doubleSize.path.isEmpty();
 }
 
-const QImage &TImage::shownPicture() const
+void TImage::decodeShownPicture() const
 {
-    return decoded(drawsDoubleSize() ? m_doubleSize : m_designed);
+    decoded(drawsDoubleSize() ? m_doubleSize : m_designed);
 }
 
 void TImage::setVisible(bool visible)
@@ -145,7 +145,7 @@ void TImage::setVisible(bool visible)
     // Decoded before the toolkit shows the control, so that a failure
     // reaches whoever asked for the show.
     if (visible)
-        shownPicture();
+        decodeShownPicture();
     QWidget::setVisible(visible);
 }
 
@@ -213,9 +213,10 @@ void TLabel::setFontHeight(int pixels)
     autoSize();
 }
 
-void TLabel::setFrame(QWidget *frame)
+void TLabel::setFrame(QWidget *frame, LastLine lastLine)
 {
     m_frame = frame;
+    m_lastLine = lastLine;
     autoSize();
 }
 
@@ -248,18 +249,15 @@ QList<TLabel::Line> TLabel::layOut() const
     if (!m_frame || lines.isEmpty())
         return lines;
 
-    // The credit on the last line ends no further in from the frame's right
-    // side than the text starts from its left.  Where the blanks in front of
-    // it would carry it past that, the run of blanks alone is set narrower.
-    // A line of advice only has to stay off the frame's edge, the two
-    // outlines of the bevel; its indent gives way only where the design
-    // font, scaled up through its point size, grows faster than the frame.
-    const int right = m_frame->x() + m_frame->width() - x();
-    const int creditRoom = right - (x() - m_frame->x());
-    const int adviceRoom = right - 2;
+    // Where each line must end, in the label's coordinates: inside the two
+    // outlines of the frame, or for a last line that balances the margins,
+    // as far in from the frame's right side as the label is from its left.
+    const int frameRight = m_frame->x() + m_frame->width() - x();
+    const int insideFrame = frameRight - 2;
+    const int lastLineEnd = m_lastLine == LastLine::BalancesMargins ? frameRight - (x() - m_frame->x()) : insideFrame;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         Line &line = lines[i];
-        const int room = i == lines.size() - 1 ? creditRoom : adviceRoom;
+        const int room = i == lines.size() - 1 ? lastLineEnd : insideFrame;
         qsizetype run = 0;
         while (run < line.text.size() && isBlank(line.text.at(run)))
             ++run;
@@ -360,7 +358,7 @@ void TButton::reportActivation()
     try {
         emit activated(this);
     } catch (const std::exception &) {
-        if (!reportHandlerError(this, std::current_exception()))
+        if (!sendHandlerError(this, std::current_exception()))
             throw;
     }
 }

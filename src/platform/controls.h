@@ -63,17 +63,21 @@ public:
     const QImage &picture() const;
     // The variant at twice the size, decoded; null if the control has none.
     const QImage &doubleSizePicture() const;
-    // The variant this screen shows, decoded now if it is not yet: the one at
+    // Decodes the variant this screen shows, if it is not yet: the one at
     // twice the size where drawn from it, else the picture.  Throws
     // Exception.  Decoding it ahead lets a caller fail before it changes
     // anything else.
-    const QImage &shownPicture() const;
-    // The built-in picture at a resource path: the variant the screen needs is
-    // decoded now, or, when deferred, just before the control is first shown
-    // (or asked for it).  A picture that cannot be read throws Exception,
-    // from here or from the show.  Name the variant at twice the size first.
-    void loadPicture(const QString &path, bool deferred = false);
-    void setDoubleSizePicture(const QString &path);
+    void decodeShownPicture() const;
+
+    // When a picture is decoded: at once, or just before the control is
+    // first shown (or asked for it).
+    enum class Decoding { Now, WhenShown };
+    // The built-in picture at a resource path.  The variant the screen needs
+    // is decoded as `decoding` says; one that cannot be read throws
+    // Exception, from here or from the show.  Name the variant at twice the
+    // size first.
+    void setPicture(const QString &resourcePath, Decoding decoding = Decoding::Now);
+    void setDoubleSizePicture(const QString &resourcePath);
 
     void setVisible(bool visible) override;
 
@@ -103,14 +107,11 @@ private:
 
 // One or more lines of plain text, top-left aligned, never wrapped: a line
 // feed starts a new line, tabs are expanded and every blank keeps its width
-// in the face, so an ideographic space indents by a full em.  The one
-// exception is the credit that ends each fortune text: its last line opens
-// with a long run of blanks laid out for a face with a narrower ideographic
-// space, which in the faces we substitute (IPA P Gothic and the other
-// Japanese faces Debian ships) would carry the credit past the right edge of
-// the window.  Given the frame around it, the label narrows that run just
-// enough for the credit to end inside the frame, still set off to the right;
-// an indented line that would run onto the frame gives way the same.
+// in the face, so an ideographic space indents by a full em.  Set in a frame
+// (setFrame()), a line that opens with blanks and would run past where it
+// must end gives way: its leading blanks narrow just enough for it to end
+// there, still set off to the right.  Every line must end inside the
+// frame's outline; the last may be held further in (LastLine).
 // The label fills its rectangle with the window's colour and sizes itself to
 // its text whenever the text or the font changes.
 class TLabel : public QLabel
@@ -129,8 +130,13 @@ public:
     // The label's own font at a pixel height.
     void setFontHeight(int pixels);
 
+    // Where the last line must end in the frame: inside its outline, as
+    // every other line does, or as far in from its right side as the label
+    // stands in from its left, balancing the two margins.
+    enum class LastLine { InsideFrame, BalancesMargins };
+
     // The frame the text is set in, a sibling around the label.
-    void setFrame(QWidget *frame);
+    void setFrame(QWidget *frame, LastLine lastLine = LastLine::InsideFrame);
 
     // The size the text takes; an empty caption measures as one blank.
     QSize textExtent() const;
@@ -154,12 +160,13 @@ private:
     void autoSize();
 
     QPointer<QWidget> m_frame;
+    LastLine m_lastLine = LastLine::InsideFrame;
 };
 
 // A push button.  activated() is emitted for a click, for Enter (on the key press
 // and on each repeat while it is held) and for Space (on its release).  An
 // exception that escapes a click handler goes to the button's window
-// (reportHandlerError()), whose owner reports it, and goes no further.
+// (sendHandlerError()), whose owner reports it, and goes no further.
 class TButton : public QPushButton
 {
     Q_OBJECT

@@ -12,9 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The build passes the id, the same one the installed files are named after.
+// The build passes the id, the same one the installed files are named after,
+// and the program's name.
 #ifndef POROMEA_APP_ID
 #error "POROMEA_APP_ID must name the desktop id"
+#endif
+#ifndef POROMEA_PROGRAM_NAME
+#error "POROMEA_PROGRAM_NAME must name the program"
 #endif
 
 QString desktopId()
@@ -135,7 +139,7 @@ void prepareDesktopIntegration()
     QGuiApplication::setDesktopFileName(desktopId());
     // On X the window's class, which the entry's StartupWMClass names, is the
     // application's name; left alone it would follow the executable's name.
-    QCoreApplication::setApplicationName(QStringLiteral("poromea"));
+    QCoreApplication::setApplicationName(QStringLiteral(POROMEA_PROGRAM_NAME));
     installControlAccessibles();
 
     // The accessibility bridge asks the session bus for a screen reader.

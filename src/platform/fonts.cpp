@@ -18,11 +18,22 @@ int screenPixelsPerInch()
     return dpi > 0 ? dpi : designPixelsPerInch;
 }
 
+namespace {
+
+// A property of the window, not a call on its class: controls sit below the
+// window in the layers and must not know it.
+constexpr char pixelsPerInchProperty[] = "pixelsPerInch";
+
+} // namespace
+
+void setWindowPixelsPerInch(QWidget *window, int pixelsPerInch)
+{
+    window->setProperty(pixelsPerInchProperty, pixelsPerInch);
+}
+
 int windowPixelsPerInch(const QWidget *control)
 {
-    // A property, not the window's class: controls sit below the window in
-    // the layers and must not know it.
-    const QVariant kept = control ? control->window()->property("pixelsPerInch") : QVariant();
+    const QVariant kept = control ? control->window()->property(pixelsPerInchProperty) : QVariant();
     return kept.isValid() ? kept.toInt() : screenPixelsPerInch();
 }
 

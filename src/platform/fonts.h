@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 // The design face and the screen's resolution, which the window and its
 // controls both size their text by.
 
@@ -10,8 +12,12 @@
 // (TForm::pixelsPerInch()).
 int screenPixelsPerInch();
 
-// The resolution a control's window was created for: its pixelsPerInch
-// property where it has one, the screen's otherwise.
+// Keeps with a window the resolution it was created for, for its controls
+// to size text by.
+void setWindowPixelsPerInch(QWidget *window, int pixelsPerInch);
+
+// The resolution a control's window was created for, where the window keeps
+// one, the screen's otherwise.
 int windowPixelsPerInch(const QWidget *control);
 
 // The design face at a pixel height: "ＭＳ Ｐゴシック" where installed, else

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "handlererror.h"
 #include "pictures.h"
@@ -52,13 +53,22 @@ TForm::TForm(QWidget *owner)
                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_pixelsPerInch(screenPixelsPerInch())
 {
+    // Before any control exists, so that each reads in its role.
+    installControlAccessibles();
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     setPalette(colours);
     setAutoFillBackground(true);
+    setWindowPixelsPerInch(this, m_pixelsPerInch);
     setFont(designFont(windowFontHeight(designTextHeight, m_pixelsPerInch)));
 }
 
+// Declared in the class with override, though it does nothing of its own:
+// TApplication owns its windows as std::unique_ptr<TForm> and destroys a
+// derived window through it, which is right only while the destructor is
+// virtual, and override has the compiler check that it is.  Defined here, so
+// that the window's members are destroyed in this one file and not inline
+// wherever a window is.
 TForm::~TForm() = default;
 
 void TForm::setClientSize(int width, int height)
@@ -168,7 +178,7 @@ void TForm::prepareNativeWindow()
     keepSize();
     if (!m_iconName.isEmpty())
         X11::setIconName(this, m_iconName);
-    if (devicePixelRatioF() != 1.0)
+    if (isHighDensity(devicePixelRatioF()))
         X11::setIcons(this, m_icons);
 }
 
@@ -227,13 +237,13 @@ void TForm::closeEvent(QCloseEvent *event)
 bool TForm::event(QEvent *event)
 {
     if (event->type() == HandlerErrorEvent::eventType()) {
-        event->setAccepted(reportHandlerError(static_cast<HandlerErrorEvent *>(event)->error()));
+        event->setAccepted(passOnHandlerError(static_cast<HandlerErrorEvent *>(event)->error()));
         return true;
     }
     return QWidget::event(event);
 }
 
-bool TForm::reportHandlerError(std::exception_ptr error)
+bool TForm::passOnHandlerError(std::exception_ptr error)
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(&TForm::handlerFailed)))
         return false;

@@ -25,8 +25,6 @@ class QShowEvent;
 class TForm : public QWidget
 {
     Q_OBJECT
-    // Read by controls that size text in points (windowPixelsPerInch()).
-    Q_PROPERTY(int pixelsPerInch READ pixelsPerInch CONSTANT)
 
 public:
     explicit TForm(QWidget *owner = nullptr);
@@ -42,7 +40,8 @@ public:
     void setIconName(const QString &name);
     QString iconName() const { return m_iconName; }
 
-    // The screen resolution the window was created for.
+    // The screen resolution the window was created for, which its controls
+    // size text in points by (windowPixelsPerInch()).
     int pixelsPerInch() const { return m_pixelsPerInch; }
 
     void setVisible(bool visible) override;
@@ -50,7 +49,7 @@ public:
     // Passes on an error that escaped an event handler of the window or its
     // controls (who send it as a HandlerErrorEvent) as handlerFailed().
     // Returns false when nothing listens, and the caller lets the error go on.
-    bool reportHandlerError(std::exception_ptr error);
+    bool passOnHandlerError(std::exception_ptr error);
 
 signals:
     // The derived window has built its controls (emitCreated()).

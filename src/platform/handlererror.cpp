@@ -16,7 +16,7 @@ QEvent::Type HandlerErrorEvent::eventType()
     return type;
 }
 
-bool reportHandlerError(QWidget *control, std::exception_ptr error)
+bool sendHandlerError(QWidget *control, std::exception_ptr error)
 {
     if (!control)
         return false;

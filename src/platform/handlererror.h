@@ -25,4 +25,4 @@ private:
 
 // Sends the error to the control's window.  Returns false when the window
 // does not take it, and the caller lets the error go on.
-bool reportHandlerError(QWidget *control, std::exception_ptr error);
+bool sendHandlerError(QWidget *control, std::exception_ptr error);

@@ -15,6 +15,8 @@
 #include <xcb/xkb.h>
 #undef explicit
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -106,12 +108,65 @@ QString wmName(xcb_connection_t *c, xcb_window_t root)
                              xcb_get_property_value_length(reply.get()));
 }
 
-// Managers that offer _NET_REQUEST_FRAME_EXTENTS but answer it only for a
-// window they already manage: asking before the window is mapped would only
-// wait out the time limit.
-bool answersOnlyMappedWindows(const QString &manager)
+// What the window managers the window is tried under do otherwise than
+// their advertised features lead one to expect, each by the name it gives
+// itself: one row per manager, and a manager not listed has none of these.
+struct ManagerHabits
 {
-    return manager == QLatin1String("Fluxbox");
+    const char *name; // the whole name, or its first word ("IceWM 3.3.1 ...")
+    // It offers _NET_REQUEST_FRAME_EXTENTS but answers it only for a window
+    // it already manages: asking before the window is mapped would only wait
+    // out the time limit.
+    bool answersFrameRequestsWhenMapped;
+    // It sizes a maximised window in the window's resize steps above its
+    // base size, as it does a window resized by dragging; the others fill
+    // the work area whatever the steps.
+    bool maximiseKeepsResizeSteps;
+};
+
+constexpr ManagerHabits managerHabits[] = {
+    {"Fluxbox", true, false},
+    {"KWin", false, true},
+    {"IceWM", false, true},
+};
+
+ManagerHabits habitsOf(const QString &manager)
+{
+    for (const ManagerHabits &habits : managerHabits) {
+        const QLatin1String name(habits.name);
+        if (manager == name || manager.startsWith(name + QLatin1Char(' ')))
+            return habits;
+    }
+    return {"", false, false};
+}
+
+// The window manager counts in the screen's own pixels, the window in Qt's,
+// which are two or three of them on a high-density screen.
+uint32_t toDevicePixels(const QWidget *window, int length)
+{
+    return uint32_t(qRound(length * window->devicePixelRatioF()));
+}
+
+int fromDevicePixels(const QWidget *window, int length)
+{
+    return qRound(length / window->devicePixelRatioF());
+}
+
+// A request to the window manager about a window: a client message sent to
+// the root window, which the manager listens on.
+void sendToManager(xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb_atom_t request,
+                   const std::array<uint32_t, 5> &data = {})
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
 }
 
 std::optional<QMargins> readFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
@@ -195,19 +250,11 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
     if (!wmRunning(c, root))
         return QMargins();
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!wmSupports(c, root, request) || answersOnlyMappedWindows(wmName(c, root)))
+    if (!wmSupports(c, root, request) || habitsOf(wmName(c, root)).answersFrameRequestsWhenMapped)
         return std::nullopt;
 
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(c);
+    sendToManager(c, root, id, request);
 
     // Qt reads the connection's events on its own thread, so the answer is
     // polled for rather than waited on as a PropertyNotify.  The window
@@ -218,11 +265,8 @@ std::optional<QMargins> requestFrameExtents(QWidget *window, int timeoutMs)
     clock.start();
     for (;;) {
         if (std::optional<QMargins> margins = readFrameExtents(c, id, extents)) {
-            // The manager counts in the screen's own pixels, the window in
-            // Qt's, which are two or three of them on a high-density screen.
-            const qreal ratio = window->devicePixelRatioF();
-            return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio),
-                            qRound(margins->right() / ratio), qRound(margins->bottom() / ratio));
+            return QMargins(fromDevicePixels(window, margins->left()), fromDevicePixels(window, margins->top()),
+                            fromDevicePixels(window, margins->right()), fromDevicePixels(window, margins->bottom()));
         }
         if (clock.elapsed() >= timeoutMs)
             return std::nullopt;
@@ -242,28 +286,19 @@ void centreFrameOver(QWidget *window, const QRect &client, bool pinLeft, bool pi
     if (!c || !window)
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = atom(c, "_NET_MOVERESIZE_WINDOW");
     // The gravity names the point of the frame that goes where the same
     // point of the client area would be without a frame.
     const uint32_t gravity = pinLeft ? (pinTop ? XCB_GRAVITY_NORTH_WEST : XCB_GRAVITY_WEST)
                                      : (pinTop ? XCB_GRAVITY_NORTH : XCB_GRAVITY_CENTER);
-    // x, y, width and height given; from an application.
+    // The flags above the gravity, bit by bit as the EWMH numbers them: x,
+    // y, width and height given, and the request coming from an application
+    // (a pager would say 2 in bits 12 and 13).  xcb's own headers name no
+    // constants for them; xcb-ewmh does, a library not worth linking for
+    // five bits.
     const uint32_t flags = gravity | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12;
-    message.data.data32[0] = flags;
-    // The manager counts in the screen's own pixels.
-    const qreal ratio = window->devicePixelRatioF();
-    message.data.data32[1] = uint32_t(qRound(client.x() * ratio));
-    message.data.data32[2] = uint32_t(qRound(client.y() * ratio));
-    message.data.data32[3] = uint32_t(qRound(client.width() * ratio));
-    message.data.data32[4] = uint32_t(qRound(client.height() * ratio));
-    xcb_send_event(c, 0, rootOf(c, id), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(c);
+    sendToManager(c, rootOf(c, id), id, atom(c, "_NET_MOVERESIZE_WINDOW"),
+                  {flags, toDevicePixels(window, client.x()), toDevicePixels(window, client.y()),
+                   toDevicePixels(window, client.width()), toDevicePixels(window, client.height())});
 }
 
 void requestClientSize(QWidget *window, const QSize &size)
@@ -271,8 +306,7 @@ void requestClientSize(QWidget *window, const QSize &size)
     xcb_connection_t *c = connection();
     if (!c || !window)
         return;
-    const qreal ratio = window->devicePixelRatioF();
-    const uint32_t values[] = {uint32_t(qRound(size.width() * ratio)), uint32_t(qRound(size.height() * ratio))};
+    const uint32_t values[] = {toDevicePixels(window, size.width()), toDevicePixels(window, size.height())};
     xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
     xcb_flush(c);
@@ -280,11 +314,7 @@ void requestClientSize(QWidget *window, const QSize &size)
 
 bool maximiseKeepsResizeSteps()
 {
-    // KWin and IceWM fit a maximised window to its resize steps above its
-    // base size; the other managers the window is tried under fill the work
-    // area whatever the steps.
-    const QString manager = windowManagerName();
-    return manager == QLatin1String("KWin") || manager.startsWith(QLatin1String("IceWM"));
+    return habitsOf(windowManagerName()).maximiseKeepsResizeSteps;
 }
 
 } // namespace X11

@@ -1,12 +1,15 @@
 #include "Unit1.h"
 
-#include "accessibility.h"
+#include "announcement.h"
 #include "assetlist.h"
 #include "controls.h"
 #include "crtrandom.h"
 #include "exceptions.h"
 #include "outcomes.h"
+#include "scaling.h"
 #include "texts.h"
+
+#include <iterator>
 
 
 TForm1 *Form1 = nullptr;
@@ -29,7 +32,7 @@ struct PictureControl
     const char *rank;
 };
 
-const PictureControl pictureControls[] = {
+constexpr PictureControl pictureControls[] = {
     {&TForm1::title, "title", "楽しい、楽しい、猫のおみくじだよ～", nullptr},
     {&TForm1::Image1, "Image1", "まこちゃん♀(アメリカンショートヘアー)", "爆吉"},
     {&TForm1::Image2, "Image2", "ぽんた♂＆みるく♀(雑種とチンチラシルバー)", "ラブ大吉"},
@@ -44,13 +47,34 @@ const PictureControl pictureControls[] = {
     {&TForm1::Image11, "Image11", "とらちゃん", "超吉"},
 };
 
-const AssetPicture &assetOf(const char *name)
+// The table and the list of built-in pictures (cmake/Pictures.cmake) name
+// the same pictures in the same order, so the i-th control shows the i-th
+// picture of the list.
+constexpr bool sameName(const char *a, const char *b)
 {
-    for (const AssetPicture &asset : assetPictures) {
-        if (qstrcmp(asset.name, name) == 0)
-            return asset;
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
     }
-    throw Exception(QStringLiteral("No built-in picture %1").arg(QLatin1String(name)));
+    return *a == *b;
+}
+
+constexpr bool controlsFollowAssetList()
+{
+    for (std::size_t i = 0; i < std::size(pictureControls); ++i) {
+        if (!sameName(pictureControls[i].name, assetPictures[i].name))
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::size(pictureControls) == std::size(assetPictures),
+              "one picture control for each built-in picture in cmake/Pictures.cmake");
+static_assert(controlsFollowAssetList(), "the picture controls in the order cmake/Pictures.cmake lists the pictures");
+
+QString assetResource(const char *file)
+{
+    return QLatin1String(assetResourcePrefix) + QLatin1String(file);
 }
 
 } // namespace
@@ -59,12 +83,16 @@ TForm1::TForm1(QWidget *Owner)
     : TForm(Owner)
 {
     setObjectName(QStringLiteral("Form1"));
+    // The caption as designed, apart from the application's title: one
+    // space, the name, an ideographic space, the digits.  Taskbars and title
+    // bars show it character for character, so neither the leading space nor
+    // the ideographic one is a slip to tidy away.
     setCaption(QStringLiteral(" ポロメア　２００２"));
     setClientSize(300, 331);
     // The icon at every size it is offered at, the designed one at 32.
     QStringList icons;
     for (const AssetIcon &icon : assetIcons)
-        icons.append(QStringLiteral(":/assets/") + QLatin1String(icon.file));
+        icons.append(assetResource(icon.file));
     loadIcon(icons);
 
     // Later siblings lie above earlier ones.
@@ -76,27 +104,37 @@ TForm1::TForm1(QWidget *Owner)
     label->setObjectName(QStringLiteral("label"));
     label->move(16, 229);
     label->setFontHeight(13);
-    label->setFrame(Bevel1);
+    // The credit that ends each fortune text stands on its last line, set
+    // off to the right by a long run of blanks laid out for a face with a
+    // narrower ideographic space.  In the faces we substitute (IPA P Gothic
+    // and the other Japanese faces Debian ships) it would run past the
+    // window's right edge; so the last line ends no further in from the
+    // frame's right side than the text starts from its left.  A line of
+    // advice only has to stay inside the frame; its indent gives way only
+    // where the design font, scaled up through its point size, grows faster
+    // than the frame.
+    label->setFrame(Bevel1, TLabel::LastLine::BalancesMargins);
 
     Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(5, 5, 290, 210);
     Panel1->setColor(aqua);
 
-    for (const PictureControl &entry : pictureControls) {
+    for (std::size_t i = 0; i < std::size(pictureControls); ++i) {
+        const PictureControl &entry = pictureControls[i];
+        const AssetPicture &asset = assetPictures[i];
         TImage *picture = new TImage(Panel1);
         this->*entry.control = picture;
         picture->setObjectName(QString::fromLatin1(entry.name));
-        picture->setGeometry(5, 5, 280, 200);
+        picture->setGeometry(5, 5, pictureWidth, pictureHeight);
         // The JPEG is the costliest picture to decode and shows for one
         // fortune in twelve, so it is decoded when it is first shown; so are
         // the fortunes' forms at twice the size, of which one is ever shown.
-        const AssetPicture &asset = assetOf(entry.name);
         const bool shownAtStart = entry.control == &TForm1::title;
         const bool deferred = !shownAtStart
-            && (qstrcmp(asset.kind, "jpeg") == 0 || picture->devicePixelRatioF() > 1.0);
-        picture->setDoubleSizePicture(QStringLiteral(":/assets/") + QLatin1String(asset.doubleSize));
-        picture->loadPicture(QStringLiteral(":/assets/") + QLatin1String(asset.file), deferred);
+            && (qstrcmp(asset.kind, "jpeg") == 0 || isHighDensity(picture->devicePixelRatioF()));
+        picture->setDoubleSizePicture(assetResource(asset.doubleSize));
+        picture->setPicture(assetResource(asset.file), deferred ? TImage::Decoding::WhenShown : TImage::Decoding::Now);
         if (entry.hint)
             picture->setHint(QString::fromUtf8(entry.hint));
         picture->setVisible(shownAtStart);
@@ -110,15 +148,7 @@ TForm1::TForm1(QWidget *Owner)
 
     scaleToScreen();
 
-    WindowDescription description;
-    description.title = QString::fromUtf8(applicationTitle);
-    for (const PictureControl &entry : pictureControls)
-        description.pictures.append({this->*entry.control, QString::fromUtf8(entry.rank)});
-    description.picturePane = Panel1;
-    description.textFrame = Bevel1;
-    description.text = label;
-    description.button = Button1;
-    describeControls(description);
+    describeForScreenReaders();
 
     connect(Button1, &TButton::activated, this, &TForm1::Button1Click);
     connect(this, &TForm::created, this, &TForm1::FormCreate);
@@ -148,7 +178,7 @@ void TForm1::Button1Click(QObject *)
     crtSrand(calendarSeconds());
     const Outcome &outcome = outcomeFor(fortuneNumber(crtRand()));
     TImage *picture = fortunePicture(outcome.picture);
-    picture->shownPicture();
+    picture->decodeShownPicture();
 
     title->hide();
     Button1->setCaption(QStringLiteral("閉じる"));
@@ -163,7 +193,38 @@ void TForm1::Button1Click(QObject *)
 TImage *TForm1::fortunePicture(int number) const
 {
     // pictureControls[0] is the title; the fortune pictures follow in order.
-    if (number < 1 || number > 11)
+    if (number < 1 || std::size_t(number) >= std::size(pictureControls))
         throw Exception(QStringLiteral("No picture %1").arg(number));
     return this->*pictureControls[number].control;
+}
+
+void TForm1::describeForScreenReaders()
+{
+    // A fortune's luck rank is lettered on its picture and shown nowhere
+    // else, so each fortune picture is named by its rank, then the cat its
+    // tooltip names, and described by its rank: reviewing the window finds
+    // the rank, and tells apart two pictures of one cat.  The bad-luck
+    // picture, which has no tooltip, is named for its rank alone.  The title
+    // picture is named after the program and described by its tooltip.
+    // When a fortune picture first comes into view, a notification announces
+    // its rank, then the fortune's text (ShowAnnouncer).
+    auto *announcer = new ShowAnnouncer(this, label, Button1);
+    for (const PictureControl &entry : pictureControls) {
+        TImage *picture = this->*entry.control;
+        const QString hint = picture->toolTip();
+        if (!entry.rank) {
+            picture->setAccessibleName(QString::fromUtf8(applicationTitle));
+            picture->setAccessibleDescription(hint);
+            continue;
+        }
+        const QString rank = QString::fromUtf8(entry.rank);
+        picture->setAccessibleName(hint.isEmpty() ? rank : rank + QStringLiteral("、") + hint);
+        picture->setAccessibleDescription(rank);
+        announcer->watch(picture, rank);
+    }
+
+    Panel1->setAccessibleName(QStringLiteral("おみくじの絵"));
+    Bevel1->setAccessibleName(QStringLiteral("おみくじの文の枠"));
+    // The label's name stays its text, which is the fortune once drawn.
+    label->setAccessibleDescription(QStringLiteral("おみくじの文"));
 }

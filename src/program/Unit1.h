@@ -57,6 +57,9 @@ public:
 
 private:
     TImage *fortunePicture(int number) const;
+    // The names and descriptions screen readers give the controls, and the
+    // announcement of the fortune drawn.
+    void describeForScreenReaders();
 };
 
 extern TForm1 *Form1;

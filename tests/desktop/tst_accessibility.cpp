@@ -158,12 +158,12 @@ const char *boundaryName(QAccessible::TextBoundaryType type)
 QWidget *TestAccessibility::control(const QString &name) const
 {
     const QHash<QString, QWidget *> controls = {
-        {"title", form->title},   {"Image1", form->Image1},   {"Image2", form->Image2},
-        {"Image3", form->Image3}, {"Image4", form->Image4},   {"Image5", form->Image5},
-        {"Image6", form->Image6}, {"Image7", form->Image7},   {"Image8", form->Image8},
-        {"Image9", form->Image9}, {"Image10", form->Image10}, {"Image11", form->Image11},
-        {"Panel1", form->Panel1}, {"Bevel1", form->Bevel1},   {"label", form->label},
-        {"Button1", form->Button1}, {"Form1", form},
+        {QStringLiteral("title"), form->title},   {QStringLiteral("Image1"), form->Image1},   {QStringLiteral("Image2"), form->Image2},
+        {QStringLiteral("Image3"), form->Image3}, {QStringLiteral("Image4"), form->Image4},   {QStringLiteral("Image5"), form->Image5},
+        {QStringLiteral("Image6"), form->Image6}, {QStringLiteral("Image7"), form->Image7},   {QStringLiteral("Image8"), form->Image8},
+        {QStringLiteral("Image9"), form->Image9}, {QStringLiteral("Image10"), form->Image10}, {QStringLiteral("Image11"), form->Image11},
+        {QStringLiteral("Panel1"), form->Panel1}, {QStringLiteral("Bevel1"), form->Bevel1},   {QStringLiteral("label"), form->label},
+        {QStringLiteral("Button1"), form->Button1}, {QStringLiteral("Form1"), form},
     };
     QWidget *widget = controls.value(name);
     if (!widget)
@@ -255,7 +255,7 @@ void TestAccessibility::pictures()
     if (name.isNull() || rank.isNull())
         QVERIFY2(!tooltip.isEmpty(), "no tooltip comes up over the picture");
     QAccessibleInterface *iface = accessibleOf(picture);
-    QCOMPARE(iface->text(QAccessible::Name), name.isNull() ? rank + "、" + tooltip : name);
+    QCOMPARE(iface->text(QAccessible::Name), name.isNull() ? rank + QStringLiteral("、") + tooltip : name);
     QCOMPARE(iface->text(QAccessible::Description), rank.isNull() ? tooltip : rank);
     QCOMPARE(iface->role(), QAccessible::Graphic);
 }
@@ -293,7 +293,7 @@ void TestAccessibility::drawReadsAsPictureRankAndText()
     QCOMPARE(shown[0]->object(), static_cast<QObject *>(this->control(picture)));
     QCOMPARE(shown[0]->role(), QAccessible::Graphic);
     const QString tooltip = shownTooltip(this->control(picture));
-    QCOMPARE(shown[0]->text(QAccessible::Name), tooltip.isEmpty() ? rank : rank + "、" + tooltip);
+    QCOMPARE(shown[0]->text(QAccessible::Name), tooltip.isEmpty() ? rank : rank + QStringLiteral("、") + tooltip);
     QCOMPARE(shown[0]->text(QAccessible::Description), rank);
 
     // The label reads as the fortune's text, every line and blank of it.
@@ -362,7 +362,7 @@ void TestAccessibility::drawIsAnnouncedByANotification()
     // the labels in it: here one, the rank, then the text shown.
     QTRY_COMPARE(notifications().size(), 1);
     QAccessibleInterface *notice = notifications().constFirst();
-    const QString message = rank + "\n" + QString::fromUtf8(fortuneText(text));
+    const QString message = rank + QLatin1Char('\n') + QString::fromUtf8(fortuneText(text));
     QVERIFY(!notice->state().invisible);
     QCOMPARE(notice->text(QAccessible::Name), QString());
     QCOMPARE(notice->childCount(), 1);
@@ -423,10 +423,10 @@ void TestAccessibility::labelOffersTheTextShown()
         int end = -1;
         const QString line = iface->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
         QCOMPARE(start, offset);
-        lines.append(line.endsWith('\n') ? line.chopped(1) : line);
+        lines.append(line.endsWith(QLatin1Char('\n')) ? line.chopped(1) : line);
         offset = end;
     }
-    QCOMPARE(lines, shownText.isEmpty() ? QStringList() : shownText.split('\n'));
+    QCOMPARE(lines, shownText.isEmpty() ? QStringList() : shownText.split(QLatin1Char('\n')));
 
     // Each character is found inside the label, on its line, left to right,
     // where the label draws it: every character that is not a blank has ink
@@ -461,10 +461,10 @@ void TestAccessibility::labelOffersTheTextShown()
             lastTop = box.top();
             lastRight = label.left();
         }
-        QCOMPARE(line, int(shownText.left(offset).count('\n')));
+        QCOMPARE(line, int(shownText.left(offset).count(QLatin1Char('\n'))));
         QVERIFY(box.left() >= lastRight);
         lastRight = box.left() + box.width();
-        if (c != '\n' && !c.isSpace()) {
+        if (c != QLatin1Char('\n') && !c.isSpace()) {
             QVERIFY2(inked(box), qPrintable(QStringLiteral("no ink where character %1 (%2) is said to be")
                                                 .arg(offset).arg(c)));
             QCOMPARE(iface->offsetAtPoint(box.center()), offset);

@@ -284,9 +284,9 @@ void TestAssetForms::bitmapHeaders_data()
     for (const AssetPicture &asset : assetPictures) {
         const QString file = QString::fromLatin1(asset.file);
         if (qstrcmp(asset.kind, "bmp24") == 0)
-            QTest::newRow(qPrintable(QStringLiteral("%1, 24-bit").arg(asset.name))) << file << 24 << 168054;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 24-bit").arg(QLatin1String(asset.name)))) << file << 24 << 168054;
         else if (qstrcmp(asset.kind, "bmp8") == 0)
-            QTest::newRow(qPrintable(QStringLiteral("%1, 8-bit palettised").arg(asset.name))) << file << 8 << 57078;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 8-bit palettised").arg(QLatin1String(asset.name)))) << file << 8 << 57078;
     }
 }
 
@@ -546,9 +546,9 @@ void TestAssetForms::decodesToNaturalSize_data()
 
     for (const AssetPicture &asset : assetPictures) {
         const bool jpeg = qstrcmp(asset.kind, "jpeg") == 0;
-        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(asset.name).arg(jpeg ? "JPEG" : "bitmap")))
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(asset.name), jpeg ? QStringLiteral("JPEG") : QStringLiteral("bitmap"))))
                 << QString::fromLatin1(asset.file) << (jpeg ? Decoder::Jpeg : Decoder::Bitmap) << QSize(280, 200);
-        QTest::newRow(qPrintable(QStringLiteral("%1 at twice the size, PNG").arg(asset.name)))
+        QTest::newRow(qPrintable(QStringLiteral("%1 at twice the size, PNG").arg(QLatin1String(asset.name))))
                 << QString::fromLatin1(asset.doubleSize) << Decoder::Png << QSize(560, 400);
     }
     for (const AssetIcon &icon : assetIcons)

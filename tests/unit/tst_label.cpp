@@ -21,6 +21,8 @@ private slots:
     void drawnText_data();
     void drawnText();
     void creditKeepsItsBlanksWhereItFits();
+    void lineEndsWhereTheFrameSays_data();
+    void lineEndsWhereTheFrameSays();
     void pointsFollowTheWindowsResolution_data();
     void pointsFollowTheWindowsResolution();
 
@@ -189,6 +191,83 @@ void TestLabel::creditKeepsItsBlanksWhereItFits()
     QCOMPARE(ink.first - own.first, blanks);
 }
 
+// Where the label's rule, apart from any text of the program's, ends a line
+// that opens with blanks, in the parent's coordinates.
+enum class LineEnd {
+    Natural,         // where its blanks carry it
+    InsideFrame,     // at the inside of the frame's outline
+    BalancedMargins, // as far in from the frame's right as the label is from its left
+};
+Q_DECLARE_METATYPE(LineEnd)
+Q_DECLARE_METATYPE(TLabel::LastLine)
+
+void TestLabel::lineEndsWhereTheFrameSays_data()
+{
+    QTest::addColumn<TLabel::LastLine>("lastLine");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<LineEnd>("end");
+
+    const QString longRun = QString(30, ideographicSpace) + QStringLiteral("（Quor）");
+    const QString shortRun = QString(3, ideographicSpace) + QStringLiteral("（Quor）");
+    const QString lastLong = QStringLiteral("一\n") + longRun;
+    QTest::newRow("last line too long, inside the frame")
+        << TLabel::LastLine::InsideFrame << lastLong << 1 << LineEnd::InsideFrame;
+    QTest::newRow("last line too long, balancing the margins")
+        << TLabel::LastLine::BalancesMargins << lastLong << 1 << LineEnd::BalancedMargins;
+    QTest::newRow("last line that fits keeps its blanks")
+        << TLabel::LastLine::BalancesMargins << QStringLiteral("一\n") + shortRun << 1 << LineEnd::Natural;
+    QTest::newRow("other lines end inside the frame")
+        << TLabel::LastLine::BalancesMargins << longRun + QStringLiteral("\n一") << 0 << LineEnd::InsideFrame;
+    QTest::newRow("a single line is the last")
+        << TLabel::LastLine::BalancesMargins << longRun << 0 << LineEnd::BalancedMargins;
+}
+
+void TestLabel::lineEndsWhereTheFrameSays()
+{
+    QFETCH(TLabel::LastLine, lastLine);
+    QFETCH(QString, caption);
+    QFETCH(int, line);
+    QFETCH(LineEnd, end);
+
+    QWidget window;
+    window.resize(300, 120);
+    auto *frame = new TBevel(&window);
+    frame->setGeometry(5, 10, 290, 80);
+    auto *label = new TLabel(&window);
+    label->move(16, 19);
+    label->setFontHeight(13);
+    label->setFrame(frame, lastLine);
+    label->setCaption(caption);
+
+    const QStringList lines = caption.split(QLatin1Char('\n'));
+    const int lineStart = int(lines.mid(0, line).join(QLatin1Char('\n')).size()) + (line > 0 ? 1 : 0);
+    const int lastChar = lineStart + int(lines.at(line).size()) - 1;
+    const int right = label->x() + label->characterRect(lastChar).right() + 1;
+    const int frameRight = frame->x() + frame->width();
+    int expected = 0;
+    switch (end) {
+    case LineEnd::Natural:
+        expected = label->x() + QFontMetrics(label->font()).horizontalAdvance(lines.at(line));
+        break;
+    case LineEnd::InsideFrame:
+        expected = frameRight - 2;
+        break;
+    case LineEnd::BalancedMargins:
+        expected = frameRight - (label->x() - frame->x());
+        break;
+    }
+    QCOMPARE(right, expected);
+
+    // Drawn where it is laid out: its ink ends within the line's end.
+    const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int em = label->font().pixelSize();
+    const QPair<int, int> ink = inkColumns(drawn, line * em, em, label->palette().color(QPalette::Window).rgb());
+    QVERIFY(ink.first >= 0);
+    QVERIFY2(label->x() + ink.second < right,
+             qPrintable(QStringLiteral("ink ends at %1, the line at %2").arg(label->x() + ink.second).arg(right)));
+}
+
 void TestLabel::pointsFollowTheWindowsResolution_data()
 {
     QTest::addColumn<int>("windowPixelsPerInch");
@@ -210,7 +289,7 @@ void TestLabel::pointsFollowTheWindowsResolution()
     QFETCH(int, pixels);
 
     QWidget window;
-    window.setProperty("pixelsPerInch", windowPixelsPerInch);
+    setWindowPixelsPerInch(&window, windowPixelsPerInch);
     TLabel *label = new TLabel(&window);
     label->setFontSize(points);
     QCOMPARE(label->font().pixelSize(), pixels);

@@ -605,13 +605,13 @@ void TestPictures::builtInPictures_data()
 void TestPictures::builtInPictures()
 {
     QFETCH(QString, name);
-    const QImage image = loadPicture(QStringLiteral(":/assets/") + name);
+    const QImage image = loadPicture(QLatin1String(assetResourcePrefix) + name);
     QCOMPARE(image.size(), QSize(280, 200));
 }
 
 void TestPictures::builtInIcon()
 {
-    const QImage image = loadPicture(QStringLiteral(":/assets/icon.ico"));
+    const QImage image = loadPicture(QLatin1String(assetResourcePrefix) + QStringLiteral("icon.ico"));
     QCOMPARE(image.size(), QSize(32, 32));
     QVERIFY(image.hasAlphaChannel());
 }

@@ -41,6 +41,7 @@ private slots:
 
 private:
     QWidget *control(const QString &name) const;
+    QWidget *control(const char *name) const { return control(QString::fromLatin1(name)); }
     QImage snapshot() const;
 
     TForm1 *form = nullptr;
@@ -61,7 +62,7 @@ QString resourceOf(const QString &name)
 {
     for (const AssetPicture &asset : assetPictures) {
         if (name == QLatin1String(asset.name))
-            return QStringLiteral(":/assets/") + QLatin1String(asset.file);
+            return QLatin1String(assetResourcePrefix) + QLatin1String(asset.file);
     }
     qFatal("no picture %s", qPrintable(name));
 }
@@ -124,7 +125,7 @@ void TestWindow::captionIconColoursAndFonts()
     std::sort(iconSizes.begin(), iconSizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     QCOMPARE(form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
-             loadPicture(QStringLiteral(":/assets/icon.ico")).convertToFormat(QImage::Format_ARGB32));
+             loadPicture(QLatin1String(assetResourcePrefix) + QStringLiteral("icon.ico")).convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
     QCOMPARE(form->font().pixelSize(), 12);
@@ -186,7 +187,8 @@ void TestWindow::laterControlsLieAbove()
         if (child->isWidgetType())
             order << child->objectName();
     }
-    QCOMPARE(order, (QStringList{"Bevel1", "label", "Panel1", "Button1"}));
+    QCOMPARE(order, (QStringList{QStringLiteral("Bevel1"), QStringLiteral("label"), QStringLiteral("Panel1"),
+                            QStringLiteral("Button1")}));
     QStringList pictures;
     for (QObject *child : form->Panel1->children()) {
         if (child->isWidgetType())
@@ -194,7 +196,7 @@ void TestWindow::laterControlsLieAbove()
     }
     QStringList expected;
     for (const char *name : pictureNames())
-        expected << name;
+        expected << QString::fromLatin1(name);
     QCOMPARE(pictures, expected);
 }
 
@@ -414,7 +416,7 @@ void TestWindow::deferredPictureDecodedWhenShown()
     image.hide();
     // A picture that cannot be read is not touched until it is shown; the
     // show then fails, naming it, and the control stays hidden.
-    image.loadPicture(QStringLiteral(":/assets/missing.jpg"), true);
+    image.setPicture(QLatin1String(assetResourcePrefix) + QStringLiteral("missing.jpg"), TImage::Decoding::WhenShown);
     try {
         image.show();
         QFAIL("showing an unreadable picture did not fail");
@@ -424,7 +426,7 @@ void TestWindow::deferredPictureDecodedWhenShown()
     QVERIFY(image.isHidden());
 
     // A readable one is decoded by the show.
-    image.loadPicture(resourceOf(QStringLiteral("Image4")), true);
+    image.setPicture(resourceOf(QStringLiteral("Image4")), TImage::Decoding::WhenShown);
     image.show();
     QCOMPARE(image.picture().convertToFormat(QImage::Format_RGB32),
              loadPicture(resourceOf(QStringLiteral("Image4"))).convertToFormat(QImage::Format_RGB32));

@@ -37,13 +37,13 @@ QRect deviceRect(const QWidget *widget, const QWidget *window, qreal ratio)
 
 QJsonObject rectJson(const QRect &r)
 {
-    return {{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
+    return {{QStringLiteral("x"), r.x()}, {QStringLiteral("y"), r.y()}, {QStringLiteral("w"), r.width()}, {QStringLiteral("h"), r.height()}};
 }
 
 QRect jsonRect(const QJsonValue &v)
 {
     const QJsonObject o = v.toObject();
-    return QRect(o["x"].toInt(), o["y"].toInt(), o["w"].toInt(), o["h"].toInt());
+    return QRect(o[u"x"].toInt(), o[u"y"].toInt(), o[u"w"].toInt(), o[u"h"].toInt());
 }
 
 // The child: the window on a screen of the given resolution.  Saves what
@@ -61,27 +61,27 @@ int runWindowOnScreen(const char *program, int dpi, const QString &outDir)
     TForm1 form;
     const qreal ratio = form.devicePixelRatioF();
     QJsonObject report;
-    report["ratio"] = ratio;
-    report["windowFont"] = qRound(form.font().pixelSize() * ratio);
-    report["labelFont"] = qRound(form.label->font().pixelSize() * ratio);
-    report["windowDpi"] = form.pixelsPerInch();
-    report["keptSize"] = form.baseSize() == form.size();
-    report["buttonFont"] = qRound(form.Button1->font().pixelSize() * ratio);
-    report["button"] = rectJson(deviceRect(form.Button1, &form, ratio));
-    report["title"] = rectJson(deviceRect(form.title, &form, ratio));
-    report["panel"] = rectJson(deviceRect(form.Panel1, &form, ratio));
-    report["frame"] = rectJson(deviceRect(form.Bevel1, &form, ratio));
+    report[u"ratio"] = ratio;
+    report[u"windowFont"] = qRound(form.font().pixelSize() * ratio);
+    report[u"labelFont"] = qRound(form.label->font().pixelSize() * ratio);
+    report[u"windowDpi"] = form.pixelsPerInch();
+    report[u"keptSize"] = form.baseSize() == form.size();
+    report[u"buttonFont"] = qRound(form.Button1->font().pixelSize() * ratio);
+    report[u"button"] = rectJson(deviceRect(form.Button1, &form, ratio));
+    report[u"title"] = rectJson(deviceRect(form.title, &form, ratio));
+    report[u"panel"] = rectJson(deviceRect(form.Panel1, &form, ratio));
+    report[u"frame"] = rectJson(deviceRect(form.Bevel1, &form, ratio));
     const QPixmap title = form.grab();
-    report["client"] = QJsonObject{{"w", title.width()}, {"h", title.height()}};
+    report[u"client"] = QJsonObject{{QStringLiteral("w"), title.width()}, {QStringLiteral("h"), title.height()}};
     title.save(outDir + QStringLiteral("/title.png"));
 
     fixedSecond = secondFor(6);
     setCalendarClock(fixedClock);
     form.Button1->click();
     form.grab().save(outDir + QStringLiteral("/fortune.png"));
-    report["fortune"] = rectJson(deviceRect(form.Image6, &form, ratio));
-    report["label"] = rectJson(deviceRect(form.label, &form, ratio));
-    report["drawnLabelFont"] = qRound(form.label->font().pixelSize() * ratio);
+    report[u"fortune"] = rectJson(deviceRect(form.Image6, &form, ratio));
+    report[u"label"] = rectJson(deviceRect(form.label, &form, ratio));
+    report[u"drawnLabelFont"] = qRound(form.label->font().pixelSize() * ratio);
     QTextStream(stdout) << QJsonDocument(report).toJson(QJsonDocument::Compact);
     return 0;
 }
@@ -242,21 +242,21 @@ void TestWindowDensity::windowOnScreen()
     const QJsonObject report = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
     QVERIFY(!report.isEmpty());
 
-    QCOMPARE(report["windowDpi"].toInt(), windowDpi);
-    QCOMPARE(QSize(report["client"]["w"].toInt(), report["client"]["h"].toInt()), client);
-    QVERIFY2(report["keptSize"].toBool(), "the window does not keep its size");
-    QCOMPARE(report["windowFont"].toInt(), windowFont);
-    QCOMPARE(report["buttonFont"].toInt(), windowFont);
-    QCOMPARE(report["labelFont"].toInt(), labelFont);
-    QCOMPARE(report["drawnLabelFont"].toInt(), drawnLabelFont);
-    QCOMPARE(jsonRect(report["title"]), place);
-    QCOMPARE(jsonRect(report["fortune"]), place);
-    QCOMPARE(jsonRect(report["panel"]), panel);
-    QCOMPARE(jsonRect(report["frame"]), frame);
-    QCOMPARE(jsonRect(report["button"]), button);
+    QCOMPARE(report[u"windowDpi"].toInt(), windowDpi);
+    QCOMPARE(QSize(report[u"client"][u"w"].toInt(), report[u"client"][u"h"].toInt()), client);
+    QVERIFY2(report[u"keptSize"].toBool(), "the window does not keep its size");
+    QCOMPARE(report[u"windowFont"].toInt(), windowFont);
+    QCOMPARE(report[u"buttonFont"].toInt(), windowFont);
+    QCOMPARE(report[u"labelFont"].toInt(), labelFont);
+    QCOMPARE(report[u"drawnLabelFont"].toInt(), drawnLabelFont);
+    QCOMPARE(jsonRect(report[u"title"]), place);
+    QCOMPARE(jsonRect(report[u"fortune"]), place);
+    QCOMPARE(jsonRect(report[u"panel"]), panel);
+    QCOMPARE(jsonRect(report[u"frame"]), frame);
+    QCOMPARE(jsonRect(report[u"button"]), button);
     // The fortune's text starts where it did before the draw, and stays
     // inside its frame.
-    const QRect label = jsonRect(report["label"]);
+    const QRect label = jsonRect(report[u"label"]);
     QCOMPARE(label.topLeft(), text);
     QVERIFY2(frame.adjusted(1, 1, -1, -1).contains(label),
              qPrintable(QStringLiteral("label %1,%2 %3x%4 leaves its frame %5,%6 %7x%8")
@@ -269,7 +269,7 @@ void TestWindowDensity::windowOnScreen()
 
     // Every line of the panel's edge and of the text's frame is one window
     // pixel wide, as a window at the designed size blown up would show it.
-    const int linePixels = qRound(report["ratio"].toDouble());
+    const int linePixels = qRound(report[u"ratio"].toDouble());
     for (const auto &[name, shot] : {std::pair{"before the draw", title}, std::pair{"after", fortune}}) {
         checkLines(shot, panel, 1, linePixels, QStringLiteral("panel ") + QLatin1String(name));
         checkLines(shot, frame, 2, linePixels, QStringLiteral("frame ") + QLatin1String(name));

@@ -1,16 +1,19 @@
 // assetgen: writes one stored form of the program's pictures from a PNG.
 //
-//   assetgen bmp24 IN.png OUT.bmp            280 x 200, 24-bit bitmap
+//   assetgen bmp24 IN.png OUT.bmp            24-bit bitmap
 //   assetgen bmp8 [--exact R,G,B]... IN.png OUT.bmp
-//                                            280 x 200, 8-bit bitmap
-//   assetgen jpeg IN.png OUT.jpg             280 x 200, baseline JPEG
+//                                            8-bit bitmap
+//   assetgen jpeg IN.png OUT.jpg             baseline JPEG
 //   assetgen ico IN.png OUT.ico              32 x 32, 8-bit icon
-//   assetgen png IN.png OUT.png              560 x 400, the picture at twice
-//                                            the size, opaque, lossless
+//   assetgen png IN.png OUT.png              the picture at twice the size,
+//                                            opaque, lossless
 //   assetgen ico32 IN.png OUT.ico            16 to 256 square, 32-bit icon
 //
-// OUT is replaced only when the whole file has been written.
+// A picture is of the size cmake/Pictures.cmake gives, through assetlist.h;
+// the form at twice the size twice as wide and high.  OUT is
+// replaced only when the whole file has been written.
 
+#include "assetlist.h"
 #include "bmpwriter.h"
 #include "icowriter.h"
 #include "jpegwriter.h"
@@ -28,9 +31,9 @@
 
 namespace {
 
-const QSize kPictureSize(280, 200);
+const QSize kPictureSize(pictureWidth, pictureHeight);
 const QSize kIconSize(32, 32);
-const QSize kDoubleSize(560, 400);
+const QSize kDoubleSize(2 * pictureWidth, 2 * pictureHeight);
 
 // The APP1 segment of the JPEG picture: a NUL-terminated tag of ours and a
 // format version, 11 bytes, no picture data.
