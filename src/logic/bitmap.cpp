@@ -147,7 +147,8 @@ QImage decodeBitmap(const QByteArray &data)
     // blue-green-red.  That is a quarter (or three quarters) of the memory
     // of 32-bit pixels, and only a picture that is shown is ever converted.
     const bool indexed = header.info.bitCount == 8;
-    QImage image = allocate(header.width, header.height, indexed ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+    QImage image = allocate(header.width, header.height,
+                            indexed ? QImage::Format_Indexed8 : QImage::Format_BGR888);
     copyRows(image, rows, header);
     if (indexed) {
         checkIndices(image, colorTable);

@@ -117,7 +117,8 @@ QImage jpegAllocate(JpegDecoder &dec)
 {
     QImage image(int(dec.cinfo.output_width), int(dec.cinfo.output_height), QImage::Format_RGB888);
     if (image.isNull())
-        setJpegMessage(dec, "Not enough memory for a %ux%u picture", dec.cinfo.output_width, dec.cinfo.output_height);
+        setJpegMessage(dec, "Not enough memory for a %ux%u picture",
+                       dec.cinfo.output_width, dec.cinfo.output_height);
     return image;
 }
 
