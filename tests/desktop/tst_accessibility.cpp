@@ -687,8 +687,8 @@ void TestAccessibility::labelTextUnits()
                         .arg(QLatin1String(boundaryName(type)), query).arg(offset).arg(caption));
     int gotStart = -3;
     int gotEnd = -3;
-    const QString got = query == "at"       ? iface->textAtOffset(offset, type, &gotStart, &gotEnd)
-                        : query == "before" ? iface->textBeforeOffset(offset, type, &gotStart, &gotEnd)
+    const QString got = query == QLatin1String("at")       ? iface->textAtOffset(offset, type, &gotStart, &gotEnd)
+                        : query == QLatin1String("before") ? iface->textBeforeOffset(offset, type, &gotStart, &gotEnd)
                                             : iface->textAfterOffset(offset, type, &gotStart, &gotEnd);
     QCOMPARE(got, text);
     QCOMPARE(gotStart, start);

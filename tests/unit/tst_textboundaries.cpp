@@ -94,8 +94,8 @@ void TestTextBoundaries::pieces()
     QFETCH(QString, piece);
     QFETCH(int, start);
 
-    const TextRange range = query == "at"       ? textUnitAt(text, offset, unit)
-                            : query == "before" ? textUnitBefore(text, offset, unit)
+    const TextRange range = query == QLatin1String("at")       ? textUnitAt(text, offset, unit)
+                            : query == QLatin1String("before") ? textUnitBefore(text, offset, unit)
                                                 : textUnitAfter(text, offset, unit);
     QCOMPARE(range.start, start);
     QCOMPARE(range.end, piece.isNull() ? -1 : start + int(piece.size()));
