@@ -195,6 +195,22 @@ def parse_ppm(blob):
     return Image(w, h, blob[m.end():m.end() + w * h * 3])
 
 
+def find_picture(shot, picture):
+    """Top-left (x, y) where picture shows unscaled in shot, or None."""
+    first_row = picture.crop(0, 0, picture.width, 1).data
+    row_bytes = shot.width * 3
+    for y in range(shot.height - picture.height + 1):
+        row = shot.data[y * row_bytes:(y + 1) * row_bytes]
+        at = row.find(first_row)
+        while at != -1:
+            if at % 3 == 0:
+                x = at // 3
+                if shot.crop(x, y, picture.width, picture.height).data == picture.data:
+                    return x, y
+            at = row.find(first_row, at + 1)
+    return None
+
+
 # --------------------------------------------------------------------------
 # The display
 
