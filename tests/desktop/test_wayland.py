@@ -14,13 +14,17 @@ The compositor's screen is read back with weston-screenshooter.
 """
 
 import os
-import time
 import unittest
 
 from poromea_testing.common import BINARY, TITLE_PICTURE, frame_and_client
 from poromea_testing.weston import Weston
 from poromea_testing.xsession import (SCREEN_H, SCREEN_W, E2EError, XSession, decode_picture,
-                                      find_picture, wait_for)
+                                      find_picture, wait_for, watch)
+
+# A program that fails on Wayland after its first frame (a protocol error, a
+# lost connection) ends at once; one that is still running this long after
+# its window showed did not.
+STILL_RUNNING = 1.0
 
 
 class WaylandSession(unittest.TestCase):
@@ -59,8 +63,8 @@ class WaylandSession(unittest.TestCase):
 
         where = wait_for(shown, 30, 0.5, "the title picture on the Wayland output")
         print(f"\nthe compositor placed the title picture at {where}")
-        time.sleep(1)
-        self.assertIsNone(proc.poll(), "the program ended by itself")
+        ended = watch(lambda: proc.poll() is not None, STILL_RUNNING)
+        self.assertFalse(ended, f"the program ended by itself ({proc.returncode})")
 
 
 if __name__ == "__main__":

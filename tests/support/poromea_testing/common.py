@@ -5,7 +5,6 @@ on what the screen shows."""
 import json
 import os
 import re
-import time
 import unittest
 
 from poromea_testing.xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry,  # noqa: F401
@@ -324,10 +323,3 @@ def frame_and_client(session, wid):
     left, right, top, bottom = extents
     return (cx - left, cy - top, cw + left + right, ch + top + bottom), (cx, cy, cw, ch), \
         (left, right, top, bottom)
-
-
-def sleep_until(t0, seconds):
-    """Sleeps until `seconds` after the monotonic instant t0."""
-    delay = t0 + seconds - time.monotonic()
-    if delay > 0:
-        time.sleep(delay)

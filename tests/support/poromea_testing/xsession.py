@@ -106,6 +106,20 @@ def wait_for(predicate, timeout, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def watch(probe, seconds, interval=0.05):
+    """Polls probe through a quiet period of `seconds`, the check that
+    something does not happen: returns the first true value probe gives (what
+    happened after all), or None when it gave none."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
+
 # --------------------------------------------------------------------------
 # Pictures
 
