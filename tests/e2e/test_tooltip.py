@@ -18,18 +18,18 @@ QUIET = 1.5
 
 
 def first_poll(t0, probe, until, interval=0.02):
-    """Polls probe until it is true, for as long as a poll starts within
-    `until` seconds of the monotonic instant t0.  Returns (start, end) of the
-    poll that found it true, in seconds after t0, or None.  What probe saw
-    happened before that poll's end and, at the earliest, during the poll
-    before it."""
+    """Polls probe until it is true, up to `until` seconds after the
+    monotonic instant t0, the last time at that moment.  Returns (start, end)
+    of the poll that found it true, in seconds after t0, or None.  What probe
+    saw happened before that poll's end and, at the earliest, during the
+    poll before it."""
     while True:
         start = time.monotonic() - t0
-        if start > until:
-            return None
         if probe():
             return start, time.monotonic() - t0
-        time.sleep(interval)
+        if start >= until:
+            return None
+        time.sleep(max(0.0, min(interval, until - (time.monotonic() - t0))))
 
 
 class TooltipTest(SessionTest):
