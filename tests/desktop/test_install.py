@@ -33,6 +33,7 @@ SOURCE_DIR = os.environ.get("POROMEA_SOURCE_DIR", os.path.dirname(os.path.dirnam
 BUILD_DIR = os.environ.get("POROMEA_BUILD_DIR")
 APP_ID = os.environ.get("POROMEA_APP_ID")
 
+from poromea_testing.build import project_version
 from poromea_testing.xsession import decode_rgba  # ImageMagick, independent of the program
 
 # Not the configured prefix: every destination must follow the one given at
@@ -149,7 +150,7 @@ class StagedInstall(Staged):
 
     def test_metainfo_release_is_the_project_version(self):
         releases = [r.get("version") for r in self.metainfo().iter("release")]
-        self.assertEqual(releases[0], project_version())
+        self.assertEqual(releases[0], project_version(BUILD_DIR))
 
     def test_metadata_names_no_web_address(self):
         # The project has no web site: an address in the metadata or the
@@ -183,7 +184,7 @@ class StagedInstall(Staged):
     def test_change_log_is_compressed_and_opens_with_this_version(self):
         with gzip.open(self.installed("share/doc/poromea/changelog.gz"), "rt", encoding="utf-8") as f:
             first = f.readline()
-        self.assertEqual(first.split()[:2], ["poromea", f"({project_version()})"])
+        self.assertEqual(first.split()[:2], ["poromea", f"({project_version(BUILD_DIR)})"])
         with open(self.installed("share/doc/poromea/changelog.gz"), "rb") as f:
             header = f.read(10)
         # gzip -n: no file name and no time stamp, so the bytes are reproducible.
@@ -204,7 +205,7 @@ class StagedInstall(Staged):
         for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "EXIT STATUS"):
             with self.subTest(heading):
                 self.assertRegex(text, rf"(?m)^{heading}$")
-        self.assertIn(f"poromea {project_version()}", text)
+        self.assertIn(f"poromea {project_version(BUILD_DIR)}", text)
         self.assertIn("ポロメア２００２", text)
 
 
@@ -230,12 +231,6 @@ class Validators(Staged):
                                    self.root])
         self.assertEqual(code, 0, out)
         self.assertIn(f"{APP_ID}.metainfo.xml", out)
-
-
-def project_version():
-    with open(os.path.join(BUILD_DIR, "CMakeCache.txt"), encoding="utf-8") as f:
-        return next(line.split("=", 1)[1].strip() for line in f
-                    if line.startswith("CMAKE_PROJECT_VERSION:"))
 
 
 def png_header(path):

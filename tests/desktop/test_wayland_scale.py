@@ -4,14 +4,13 @@ and the title picture fills its 560 x 400 place with the picture's form at
 twice the size, pixel for pixel on the compositor's output."""
 
 import os
+import shutil
 import tempfile
 import unittest
 
-from poromea_testing.common import ASSETS
-from test_wayland import Weston, find_picture
-from poromea_testing.xsession import E2EError, decode_picture, wait_for
-
-BINARY = os.environ.get("POROMEA_BINARY")
+from poromea_testing.common import ASSETS, BINARY
+from poromea_testing.weston import Weston
+from poromea_testing.xsession import E2EError, decode_picture, find_picture, wait_for
 
 
 class WaylandScale2(unittest.TestCase):
@@ -20,6 +19,7 @@ class WaylandScale2(unittest.TestCase):
         if not BINARY or not os.access(BINARY, os.X_OK):
             self.fail(f"POROMEA_BINARY does not name an executable: {BINARY!r}")
         self.runtime = tempfile.mkdtemp(prefix="poromea-wayland-")
+        self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
         os.chmod(self.runtime, 0o700)
         # 1024 x 768 of the output's own pixels, painted as 2048 x 1536.
         self.weston = Weston(self.runtime, scale=2, size=(2048, 1536))

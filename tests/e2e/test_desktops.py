@@ -5,7 +5,7 @@ import os
 import sys
 import unittest
 
-from poromea_testing.common import BUTTON, centre, picture_file, seed_for_fortune
+from poromea_testing.common import BINARY, BUTTON, centre, picture_file, seed_for_fortune
 from test_window import WindowChecks
 from poromea_testing.xsession import WINDOW_MANAGERS, E2EError, wait_for
 
@@ -42,23 +42,26 @@ class Monitors(WindowChecks):
                     self.centred_on(f"{wm}-{i}", wm, size, monitors, pointer, monitors[index])
 
     def centred_on(self, label, wm, size, monitors, pointer, monitor):
-        # A window manager that fails to manage the window at all (KWin did
-        # so with its compositor on, see xsession.py) should not pass for a
-        # misplaced window: a case is tried up to three times, each in a new
-        # session, and each failure printed; a window placed wrongly fails
-        # every time.
+        # A window manager that fails to start or to manage the window at
+        # all (KWin did so with its compositor on, see xsession.py) says
+        # nothing about the program: that failure (an E2EError) is printed
+        # and the case tried again in a new session, up to three times.  A
+        # window that comes up misplaced, or a program that ends, fails the
+        # test the first time.
         attempts = 3
         for attempt in range(1, attempts + 1):
+            program = None
             try:
                 self.open_session(f"{label}-{attempt}", wm=wm, size=size, monitors=monitors)
                 self.x.move_pointer(*pointer)
-                program = self.start()
+                program = self.x.launch([BINARY])
                 self.assert_centred(program.window(), monitor)
                 return
-            except (E2EError, AssertionError) as failure:
-                if attempt == attempts:
+            except E2EError as failure:
+                if attempt == attempts or (program is not None and not program.alive()):
                     raise
-                print(f"\n{label}: trying again after: {failure}", file=sys.stderr)
+                print(f"\n{label}: the window manager failed, trying again: {failure}",
+                      file=sys.stderr)
 
 
 # The window managers to try the window under: all by default, or those

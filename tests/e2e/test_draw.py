@@ -6,6 +6,14 @@ import unittest
 from poromea_testing.common import (AQUA, BEVEL_INSIDE, BUTTON, CLIENT_SIZE, PANEL, TITLE_PICTURE, YELLOW,
                                     E2EError, SessionTest, centre, picture_file, picture_mismatch,
                                     seed_for_fortune, wait_for)
+from poromea_testing.xsession import watch
+
+# A key the program acts on closes the window within milliseconds: where a
+# key must not, the program is watched for half a second.
+QUIET = 0.5
+# Held keys repeat from 0.25 s on, 30 times a second (set_key_repeat(250,
+# 30)): a key held this long has sent some fifteen repeats.
+HELD_PAST_REPEAT = 0.8
 
 
 def band_outside_text_frame():
@@ -97,6 +105,10 @@ class Keyboard(SessionTest):
         self.wait_for_picture(program, TITLE_PICTURE)
         return program
 
+    def assert_stays_open(self, program, message):
+        if watch(lambda: not program.alive(), QUIET):
+            self.fail(f"{message} (exit status {program.proc.returncode})")
+
     def test_holding_enter_draws_and_closes_on_the_first_repeat(self):
         self.x.set_key_repeat(250, 30)
         for key in ("Return", "KP_Enter"):
@@ -130,8 +142,7 @@ class Keyboard(SessionTest):
         origin = self.origin(program)
         self.x.xdotool("keydown", "space")
         try:
-            time.sleep(0.8)  # past the repeat delay
-            if not program.alive():
+            if watch(lambda: not program.alive(), HELD_PAST_REPEAT):
                 self.fail(f"the program ended ({program.proc.returncode}) while Space was "
                           "held down: the key's repeats pressed the button")
             shot = self.x.screenshot()
@@ -143,22 +154,19 @@ class Keyboard(SessionTest):
             self.x.xdotool("keyup", "space")
         shot = self.wait_for_picture(program, picture_file(10))
         self.assert_ring(shot, origin, YELLOW)
-        time.sleep(0.5)
-        self.assertTrue(program.alive(), "one Space press and release closed the window")
+        self.assert_stays_open(program, "one Space press and release closed the window")
         self.x.key("space")
         self.wait_exit_code(program)
 
     def test_escape_does_nothing(self):
         program = self.start_ready(9)
         self.x.key("Escape")
-        time.sleep(0.5)
-        self.assertTrue(program.alive(), "Escape closed the window")
+        self.assert_stays_open(program, "Escape closed the window")
         self.wait_for_picture(program, TITLE_PICTURE, timeout=2)
         self.x.key("Return")
         self.wait_for_picture(program, picture_file(9))
         self.x.key("Escape")
-        time.sleep(0.5)
-        self.assertTrue(program.alive(), "Escape closed the window after the draw")
+        self.assert_stays_open(program, "Escape closed the window after the draw")
         self.wait_for_picture(program, picture_file(9), timeout=2)
         self.x.key("Return")
         self.wait_exit_code(program)

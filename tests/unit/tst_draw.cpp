@@ -2,6 +2,7 @@
 #include "formtest.h"
 #include "controls.h"
 #include "crtrandom.h"
+#include "designedlayout.h"
 #include "drawclock.h"
 #include "fortunetable.h"
 #include "texts.h"
@@ -102,7 +103,7 @@ void TestDraw::firstPressDraws()
     QCOMPARE(form.label->font().pixelSize(), fontPixels);
     QCOMPARE(QFontInfo(form.label->font()).family(), QFontInfo(form.font()).family());
     // The label sizes itself to the five lines and stays where it was.
-    QCOMPARE(form.label->pos(), QPoint(16, 229));
+    QCOMPARE(form.label->pos(), designedTextOrigin);
     QCOMPARE(form.label->size(), form.label->textExtent());
     QCOMPARE(form.label->height(), 5 * fontPixels);
     // Every line, the credit with its long run of blanks included, stays

@@ -2,6 +2,7 @@
 #include "formtest.h"
 #include "assetlist.h"
 #include "controls.h"
+#include "designedlayout.h"
 #include "exceptions.h"
 #include "pictures.h"
 #include "showntooltip.h"
@@ -95,10 +96,10 @@ QImage TestWindow::snapshot() const
 
 void TestWindow::clientAreaIsFixedButMaximisable()
 {
-    QCOMPARE(form->size(), QSize(300, 331));
+    QCOMPARE(form->size(), designedClientSize);
     // Dragging moves in steps of the size increment above the base size; a
     // step larger than any screen keeps the size at the base.
-    QCOMPARE(form->baseSize(), QSize(300, 331));
+    QCOMPARE(form->baseSize(), designedClientSize);
     QVERIFY(form->sizeIncrement().width() >= 16384);
     QVERIFY(form->sizeIncrement().height() >= 16384);
     // Equal minimum and maximum sizes would take the maximise box away.
@@ -162,11 +163,11 @@ void TestWindow::controlGeometry_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("expected");
 
-    QTest::newRow("Bevel1") << "Bevel1" << "Form1" << QRect(5, 220, 290, 80);
-    QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(5, 5, 290, 210);
-    QTest::newRow("Button1") << "Button1" << "Form1" << QRect(104, 304, 95, 25);
+    QTest::newRow("Bevel1") << "Bevel1" << "Form1" << designedBevel;
+    QTest::newRow("Panel1") << "Panel1" << "Form1" << designedPanel;
+    QTest::newRow("Button1") << "Button1" << "Form1" << designedButton;
     for (const char *name : pictureNames())
-        QTest::newRow(name) << name << "Panel1" << QRect(5, 5, 280, 200);
+        QTest::newRow(name) << name << "Panel1" << designedPicture;
 }
 
 void TestWindow::controlGeometry()
@@ -211,7 +212,8 @@ void TestWindow::initialState()
     // An empty caption measures as one blank.
     const QFontMetrics metrics(form->label->font());
     // An empty caption measures as one space, one em high: 4 x 13 here.
-    QCOMPARE(form->label->geometry(), QRect(16, 229, metrics.horizontalAdvance(QLatin1Char(' ')), 13));
+    const QSize oneBlank(metrics.horizontalAdvance(QLatin1Char(' ')), 13);
+    QCOMPARE(form->label->geometry(), QRect(designedTextOrigin, oneBlank));
     QCOMPARE(form->Button1->caption(), QStringLiteral("おみくじを引く"));
     QCOMPARE(form->Panel1->color(), aqua);
     QCOMPARE(QColor(snapshot().pixel(7, 7)).name(), aqua.name());
@@ -281,7 +283,7 @@ void TestWindow::picturesShownPixelForPixel()
     QFETCH(QString, name);
     auto *picture = qobject_cast<TImage *>(control(name));
     QVERIFY(picture);
-    QCOMPARE(picture->picture().size(), QSize(280, 200));
+    QCOMPARE(picture->picture().size(), designedPicture.size());
     QCOMPARE(picture->picture().devicePixelRatio(), 1.0);
 
     const QImage expected = loadPicture(resourceOf(name)).convertToFormat(QImage::Format_RGB32);
@@ -290,7 +292,7 @@ void TestWindow::picturesShownPixelForPixel()
     // Shown alone, the picture covers its control from the top-left corner.
     for (const char *other : pictureNames())
         control(other)->setVisible(name == QLatin1String(other));
-    const QImage shown = snapshot().copy(QRect(10, 10, 280, 200));
+    const QImage shown = snapshot().copy(designedPictureInWindow);
     QCOMPARE(shown, expected);
 }
 
@@ -304,29 +306,34 @@ void TestWindow::bevelAndPanelEdges_data()
     const int dark = QPalette::Dark;
     const int panel = -1;
 
-    // Bevel1 at (5, 220), 290 x 80: shadow outline over (0,0)-(288,78),
-    // highlight outline under it over (1,1)-(289,79).
-    QTest::newRow("bevel top-left corner") << QPoint(5, 220) << dark;
-    QTest::newRow("bevel second pixel in") << QPoint(6, 221) << light;
-    QTest::newRow("bevel top edge") << QPoint(150, 220) << dark;
-    QTest::newRow("bevel top edge, second row") << QPoint(150, 221) << light;
-    QTest::newRow("bevel top-right corner") << QPoint(294, 220) << background;
-    QTest::newRow("bevel right edge") << QPoint(294, 260) << light;
-    QTest::newRow("bevel right edge, one in") << QPoint(293, 260) << dark;
-    QTest::newRow("bevel bottom-right corner") << QPoint(294, 299) << light;
-    QTest::newRow("bevel bottom-left corner") << QPoint(5, 299) << background;
-    QTest::newRow("bevel bottom edge, one up") << QPoint(150, 298) << dark;
-    QTest::newRow("bevel inside, no fill") << QPoint(150, 260) << background;
+    // Bevel1, w x h: shadow outline over (0,0)-(w-2,h-2) of it, highlight
+    // outline under it over (1,1)-(w-1,h-1).
+    const QRect bevel = designedBevel;
+    const QPoint bevelMiddle = bevel.center();
+    QTest::newRow("bevel top-left corner") << bevel.topLeft() << dark;
+    QTest::newRow("bevel second pixel in") << bevel.topLeft() + QPoint(1, 1) << light;
+    QTest::newRow("bevel top edge") << QPoint(bevelMiddle.x(), bevel.top()) << dark;
+    QTest::newRow("bevel top edge, second row") << QPoint(bevelMiddle.x(), bevel.top() + 1) << light;
+    QTest::newRow("bevel top-right corner") << bevel.topRight() << background;
+    QTest::newRow("bevel right edge") << QPoint(bevel.right(), bevelMiddle.y()) << light;
+    QTest::newRow("bevel right edge, one in") << QPoint(bevel.right() - 1, bevelMiddle.y()) << dark;
+    QTest::newRow("bevel bottom-right corner") << bevel.bottomRight() << light;
+    QTest::newRow("bevel bottom-left corner") << bevel.bottomLeft() << background;
+    QTest::newRow("bevel bottom edge, one up") << QPoint(bevelMiddle.x(), bevel.bottom() - 1) << dark;
+    QTest::newRow("bevel inside, no fill") << bevelMiddle << background;
 
-    // Panel1 at (5, 5), 290 x 210: light left and top, dark right and bottom.
-    QTest::newRow("panel top-left corner") << QPoint(5, 5) << light;
-    QTest::newRow("panel top edge end") << QPoint(293, 5) << light;
-    QTest::newRow("panel top-right corner") << QPoint(294, 5) << dark;
-    QTest::newRow("panel bottom-left corner") << QPoint(5, 214) << dark;
-    QTest::newRow("panel left edge") << QPoint(5, 100) << light;
-    QTest::newRow("panel inside the edge") << QPoint(6, 100) << panel;
-    QTest::newRow("panel border beside the picture") << QPoint(9, 100) << panel;
-    QTest::newRow("panel border below the picture") << QPoint(150, 213) << panel;
+    // Panel1: light left and top, dark right and bottom.
+    const QRect panelRect = designedPanel;
+    const QPoint panelMiddle = panelRect.center();
+    QTest::newRow("panel top-left corner") << panelRect.topLeft() << light;
+    QTest::newRow("panel top edge end") << QPoint(panelRect.right() - 1, panelRect.top()) << light;
+    QTest::newRow("panel top-right corner") << panelRect.topRight() << dark;
+    QTest::newRow("panel bottom-left corner") << panelRect.bottomLeft() << dark;
+    QTest::newRow("panel left edge") << QPoint(panelRect.left(), panelMiddle.y()) << light;
+    QTest::newRow("panel inside the edge") << QPoint(panelRect.left() + 1, panelMiddle.y()) << panel;
+    QTest::newRow("panel border beside the picture")
+        << QPoint(designedPictureInWindow.left() - 1, panelMiddle.y()) << panel;
+    QTest::newRow("panel border below the picture") << QPoint(panelMiddle.x(), panelRect.bottom() - 1) << panel;
 }
 
 void TestWindow::bevelAndPanelEdges()
@@ -392,7 +399,7 @@ void TestWindow::labelBreaksAtLineFeedsOnly()
     const int em = label->font().pixelSize();
     QCOMPARE(label->height(), em);
     QVERIFY(label->width() > form->width());
-    QCOMPARE(label->pos(), QPoint(16, 229));
+    QCOMPARE(label->pos(), designedTextOrigin);
 
     label->setCaption(QStringLiteral("一\n\n\n\n五"));
     QCOMPARE(label->height(), 5 * em);

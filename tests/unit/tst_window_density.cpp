@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "formtest.h"
 #include "controls.h"
+#include "designedlayout.h"
 #include "drawclock.h"
 #include "pictures.h"
 #include "windowtest.h"
@@ -190,8 +191,8 @@ void TestWindowDensity::windowOnScreen_data()
     QTest::addColumn<Fill>("fill");
 
     QTest::newRow("96 dpi: as designed")
-        << 96 << 96 << QSize(300, 331) << 12 << 13 << 12 << QRect(10, 10, 280, 200)
-        << QRect(5, 5, 290, 210) << QRect(5, 220, 290, 80) << QRect(104, 304, 95, 25) << QPoint(16, 229) << Fill::Designed;
+        << 96 << 96 << designedClientSize << 12 << 13 << 12 << designedPictureInWindow << designedPanel << designedBevel
+        << designedButton << designedTextOrigin << Fill::Designed;
     // The layout grows by 15/12; the pictures keep their designed size.
     QTest::newRow("120 dpi: designed pictures, unstretched")
         << 120 << 120 << QSize(375, 414) << 15 << 17 << 15 << QRect(12, 12, 350, 250)
@@ -293,17 +294,19 @@ void TestWindowDensity::checkPlace(const QImage &shot, const QRect &place, const
     const QImage designed = rgb(loadPicture(QStringLiteral(":/assets/%1.bmp").arg(name)));
     // Decoded by Qt's reader, not by the program.
     const QImage doubleSize = rgb(QImage(QStringLiteral(":/assets/2x/%1.png").arg(name)));
-    QCOMPARE(doubleSize.size(), QSize(560, 400));
+    QCOMPARE(doubleSize.size(), designedPicture.size() * 2);
 
     switch (fill) {
-    case Fill::Designed:
-        QCOMPARE(shown.copy(0, 0, 280, 200), designed);
-        if (place.width() > 280) {
-            QCOMPARE(QColor(shown.pixel(280, 100)), border);
-            QCOMPARE(QColor(shown.pixel(100, 200)), border);
+    case Fill::Designed: {
+        const QSize size = designedPicture.size();
+        QCOMPARE(shown.copy(QRect(QPoint(0, 0), size)), designed);
+        if (place.width() > size.width()) {
+            QCOMPARE(QColor(shown.pixel(size.width(), size.height() / 2)), border);
+            QCOMPARE(QColor(shown.pixel(size.width() / 2, size.height())), border);
             QCOMPARE(QColor(shown.pixel(place.width() - 1, place.height() - 1)), border);
         }
         break;
+    }
     case Fill::DoubleSize:
         QCOMPARE(shown, doubleSize);
         break;

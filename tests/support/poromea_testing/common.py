@@ -5,7 +5,6 @@ on what the screen shows."""
 import json
 import os
 import re
-import time
 import unittest
 
 from poromea_testing.xsession import (AQUA, YELLOW, E2EError, XSession, client_geometry,  # noqa: F401
@@ -28,12 +27,37 @@ CORRUPT_TITLE_BINARY = _path_from_env("POROMEA_CORRUPT_TITLE_BINARY")
 WINDOW_CAPTION = " ポロメア\u3000２００２"
 APPLICATION_TITLE = "ポロメア２００２"
 
+
+def _designed_layout():
+    """The window's designed layout as the in-process tests have it, in
+    tests/support/designedlayout.h: {name: numbers}, "designedPanel" read
+    as "Panel"."""
+    path = os.path.join(os.path.dirname(HERE), "designedlayout.h")
+    form = re.compile(r"inline constexpr (QRect|QSize|QPoint) designed(\w+)\{(-?\d+(?:, -?\d+)*)\};")
+    count = {"QRect": 4, "QSize": 2, "QPoint": 2}
+    places = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            # Places worked out from the others are written with "=".
+            if not line.startswith("inline constexpr") or " = " in line:
+                continue
+            m = form.fullmatch(line)
+            if not m or len(m.group(3).split(", ")) != count[m.group(1)]:
+                raise RuntimeError(f"{path}: not a place this reader knows: {line!r}")
+            places[m.group(2)] = tuple(int(n) for n in m.group(3).split(", "))
+    return places
+
+
 # The window's layout in client pixels at 96 dots per inch: (x, y, w, h).
-CLIENT_SIZE = (300, 331)
-PANEL = (5, 5, 290, 210)
-PICTURE = (10, 10, 280, 200)
-BEVEL = (5, 220, 290, 80)
-BUTTON = (104, 304, 95, 25)
+_LAYOUT = _designed_layout()
+CLIENT_SIZE = _LAYOUT["ClientSize"]
+PANEL = _LAYOUT["Panel"]
+# The pictures lie in the panel.
+PICTURE = (PANEL[0] + _LAYOUT["Picture"][0], PANEL[1] + _LAYOUT["Picture"][1],
+           *_LAYOUT["Picture"][2:])
+BEVEL = _LAYOUT["Bevel"]
+BUTTON = _LAYOUT["Button"]
 # Inside the bevel's two one-pixel outlines.
 BEVEL_INSIDE = (BEVEL[0] + 2, BEVEL[1] + 2, BEVEL[2] - 4, BEVEL[3] - 4)
 
@@ -299,11 +323,3 @@ def frame_and_client(session, wid):
     left, right, top, bottom = extents
     return (cx - left, cy - top, cw + left + right, ch + top + bottom), (cx, cy, cw, ch), \
         (left, right, top, bottom)
-
-
-def sleep_until(t0, seconds):
-    """Sleeps until `seconds` after the monotonic instant t0."""
-    delay = t0 + seconds - time.monotonic()
-    if delay > 0:
-        time.sleep(delay)
-

@@ -106,6 +106,20 @@ def wait_for(predicate, timeout, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def watch(probe, seconds, interval=0.05):
+    """Polls probe through a quiet period of `seconds`, the check that
+    something does not happen: returns the first true value probe gives (what
+    happened after all), or None when it gave none."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
+
 # --------------------------------------------------------------------------
 # Pictures
 
@@ -193,6 +207,22 @@ def parse_ppm(blob):
         raise E2EError("not an 8-bit binary PPM")
     w, h = int(m.group(1)), int(m.group(2))
     return Image(w, h, blob[m.end():m.end() + w * h * 3])
+
+
+def find_picture(shot, picture):
+    """Top-left (x, y) where picture shows unscaled in shot, or None."""
+    first_row = picture.crop(0, 0, picture.width, 1).data
+    row_bytes = shot.width * 3
+    for y in range(shot.height - picture.height + 1):
+        row = shot.data[y * row_bytes:(y + 1) * row_bytes]
+        at = row.find(first_row)
+        while at != -1:
+            if at % 3 == 0:
+                x = at // 3
+                if shot.crop(x, y, picture.width, picture.height).data == picture.data:
+                    return x, y
+            at = row.find(first_row, at + 1)
+    return None
 
 
 # --------------------------------------------------------------------------
