@@ -55,18 +55,20 @@
 /* Layout of the window under test, in client-area pixels at 96 dots per
  * inch; --scale multiplies every one of them for a high-density screen,
  * where the pictures are that many times larger too. */
+/* clang-format off */
 static int WIN_W = 300, WIN_H = 331,
     PANEL_X = 5, PANEL_Y = 5, PANEL_W = 290, PANEL_H = 210,
     PIC_X = 10, PIC_Y = 10, PIC_W = 280, PIC_H = 200,
     BUTTON_X = 104, BUTTON_Y = 304, BUTTON_W = 95, BUTTON_H = 25,
     LABEL_X = 16, LABEL_Y = 229, LABEL_W = 270, LABEL_H = 66,
     EDGE = 2; /* the panel's edge and its shading, left out of the border */
+/* clang-format on */
 enum { MAX_FORTUNES = 16 };
 
 static void scale_layout(int n)
 {
     int *lengths[] = {
-        &WIN_W, &WIN_H, &PANEL_X, &PANEL_Y, &PANEL_W, &PANEL_H, &PIC_X, &PIC_Y, &PIC_W, &PIC_H,
+        &WIN_W,    &WIN_H,    &PANEL_X,  &PANEL_Y,  &PANEL_W, &PANEL_H, &PIC_X,   &PIC_Y,   &PIC_W, &PIC_H,
         &BUTTON_X, &BUTTON_Y, &BUTTON_W, &BUTTON_H, &LABEL_X, &LABEL_Y, &LABEL_W, &LABEL_H, &EDGE,
     };
     for (size_t i = 0; i < sizeof lengths / sizeof *lengths; i++)
@@ -78,9 +80,13 @@ static void scale_layout(int n)
  * per thousand. */
 enum { PIXEL_TOLERANCE = 6, PICTURE_MISMATCH_PERMILLE = 5 };
 
-struct rgb { unsigned char r, g, b; };
+struct rgb
+{
+    unsigned char r, g, b;
+};
 
-static struct options {
+static struct options
+{
     const char *mode;
     const char *title;
     const char *fortunes[MAX_FORTUNES];
@@ -90,13 +96,13 @@ static struct options {
     double idle_s, settle_ms, timeout_s, term_wait_s;
     long poll_us;
     char **command;
-} opt = { "paint", NULL, { NULL }, 0, 0, NULL, NULL, 10.0, 500.0, 30.0, 5.0, 250, NULL };
+} opt = {"paint", NULL, {NULL}, 0, 0, NULL, NULL, 10.0, 500.0, 30.0, 5.0, 250, NULL};
 
 static Display *dpy;
 static Window root;
 static pid_t child = -1;
-static int child_status = -1;  /* wait status once reaped */
-static int x_error;            /* set by the error handler */
+static int child_status = -1; /* wait status once reaped */
+static int x_error;           /* set by the error handler */
 
 static struct rgb *title_pic;
 static struct rgb *fortune_pics[MAX_FORTUNES];
@@ -123,7 +129,7 @@ static double now_ms(void)
 
 static void sleep_ms(double ms)
 {
-    struct timespec ts = { (time_t)(ms / 1000), (long)((ms - (time_t)(ms / 1000) * 1000) * 1e6) };
+    struct timespec ts = {(time_t)(ms / 1000), (long)((ms - (time_t)(ms / 1000) * 1000) * 1e6)};
     while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {}
 }
 
@@ -206,14 +212,15 @@ static double proc_cpu_ms(void)
 
 /* Over all the program's threads: time on a CPU (ns, from schedstat) and
  * context switches, each of which is one wake-up or preemption. */
-struct activity {
+struct activity
+{
     double cpu_ns;
     long switches;
 };
 
 static struct activity proc_activity(void)
 {
-    struct activity a = { 0, 0 };
+    struct activity a = {0, 0};
     char path[320], line[256];
     snprintf(path, sizeof path, "/proc/%d/task", (int)child);
     DIR *d = opendir(path);
@@ -284,8 +291,7 @@ static int has_wm_state(Window w)
     unsigned long items, after;
     unsigned char *data = NULL;
     x_error = 0;
-    int rc = XGetWindowProperty(dpy, w, wm_state, 0, 2, False, AnyPropertyType,
-                                &type, &format, &items, &after, &data);
+    int rc = XGetWindowProperty(dpy, w, wm_state, 0, 2, False, AnyPropertyType, &type, &format, &items, &after, &data);
     if (data)
         XFree(data);
     return rc == Success && !x_error && type != None;
@@ -325,11 +331,10 @@ static int owned_by_child(Window w)
     unsigned long items, after;
     unsigned char *data = NULL;
     x_error = 0;
-    int rc = XGetWindowProperty(dpy, w, net_wm_pid, 0, 1, False, XA_CARDINAL,
-                                &type, &format, &items, &after, &data);
+    int rc = XGetWindowProperty(dpy, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data);
     int owned = 1;
     if (rc == Success && !x_error && data && type == XA_CARDINAL && format == 32 && items == 1)
-        owned = (pid_t)*(unsigned long *)data == child;
+        owned = (pid_t) * (unsigned long *)data == child;
     if (data)
         XFree(data);
     return owned;
@@ -382,17 +387,18 @@ static Window wait_for_window(double deadline)
             die("program ended before it showed a window");
         if (now_ms() > deadline)
             die("no window within %.0f s", opt.timeout_s);
-        struct pollfd pfd = { ConnectionNumber(dpy), POLLIN, 0 };
+        struct pollfd pfd = {ConnectionNumber(dpy), POLLIN, 0};
         poll(&pfd, 1, toplevel_count ? 1 : 20);
     }
 }
 
 /* ---- reading pixels --------------------------------------------------- */
 
-struct shot {
+struct shot
+{
     XImage *img;
     int w, h;
-    double t;  /* when the server had sent the pixels */
+    double t; /* when the server had sent the pixels */
 };
 
 static int grab(Window w, struct shot *s)
@@ -423,7 +429,7 @@ static struct rgb pixel(const struct shot *s, int x, int y)
         p = *(const unsigned int *)(s->img->data + y * s->img->bytes_per_line + x * 4);
     else
         p = XGetPixel(s->img, x, y);
-    struct rgb c = { (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff };
+    struct rgb c = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
     return c;
 }
 
@@ -439,8 +445,7 @@ static int picture_mismatch_upto(const struct shot *s, const struct rgb *pic, in
     long bad = 0, stop = (long)limit * PIC_W * PIC_H / 1000;
     for (int y = 0; y < PIC_H; y++)
         for (int x = 0; x < PIC_W; x++)
-            if (!near(pixel(s, PIC_X + x, PIC_Y + y), pic[y * PIC_W + x], PIXEL_TOLERANCE)
-                && ++bad > stop)
+            if (!near(pixel(s, PIC_X + x, PIC_Y + y), pic[y * PIC_W + x], PIXEL_TOLERANCE) && ++bad > stop)
                 return limit + 1;
     return (int)(bad * 1000 / (PIC_W * PIC_H));
 }
@@ -478,15 +483,14 @@ static int dark_pixels(const struct shot *s, int x0, int y0, int w, int h)
     return n;
 }
 
-static const struct rgb AQUA = { 0, 255, 255 }, YELLOW = { 255, 255, 0 };
+static const struct rgb AQUA = {0, 255, 255}, YELLOW = {255, 255, 0};
 
 /* The first state: title picture, aqua frame, captioned button. */
 static int shows_ready(const struct shot *s)
 {
     if (s->w < WIN_W || s->h < WIN_H)
         return 0;
-    return dark_pixels(s, BUTTON_X + 6, BUTTON_Y + 5, BUTTON_W - 12, BUTTON_H - 10) >= 15
-        && frame_is(s, AQUA)
+    return dark_pixels(s, BUTTON_X + 6, BUTTON_Y + 5, BUTTON_W - 12, BUTTON_H - 10) >= 15 && frame_is(s, AQUA)
         && picture_mismatch_upto(s, title_pic, PICTURE_MISMATCH_PERMILLE) <= PICTURE_MISMATCH_PERMILLE;
 }
 
@@ -494,8 +498,7 @@ static int shows_ready(const struct shot *s)
  * Returns the number (1-based) of the fortune picture shown, 0 if none yet. */
 static int shows_drawn(const struct shot *s)
 {
-    if (s->w < WIN_W || s->h < WIN_H || !frame_is(s, YELLOW)
-        || dark_pixels(s, LABEL_X, LABEL_Y, LABEL_W, LABEL_H) < 15
+    if (s->w < WIN_W || s->h < WIN_H || !frame_is(s, YELLOW) || dark_pixels(s, LABEL_X, LABEL_Y, LABEL_W, LABEL_H) < 15
         || picture_mismatch(s, title_pic) < 500)
         return 0;
     if (opt.fortune_count == 0)
@@ -511,9 +514,9 @@ static int shows_anything(const struct shot *s)
     return dark_pixels(s, 0, 0, s->w, s->h) >= 10;
 }
 
-static long reads;         /* reads of the pixels in the last wait */
-static double t_origin;    /* when the program was started */
-static double last_miss;   /* when the last read that did not pass was made */
+static long reads;       /* reads of the pixels in the last wait */
+static double t_origin;  /* when the program was started */
+static double last_miss; /* when the last read that did not pass was made */
 
 /* Reads the window until check() accepts it; returns the time it did. */
 /* Reads one pixel of the panel's border: true when it has colour c.  A
@@ -530,12 +533,12 @@ static int gate_open(Window w, const struct rgb *c, double *t)
         return 0;
     unsigned long p = XGetPixel(img, 0, 0);
     XDestroyImage(img);
-    struct rgb got = { (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff };
+    struct rgb got = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
     return !x_error && near(got, *c, 0);
 }
 
-static double wait_for_pixels(Window w, int (*check)(const struct shot *), const struct rgb *gate,
-                              int *result, const char *what)
+static double wait_for_pixels(Window w, int (*check)(const struct shot *), const struct rgb *gate, int *result,
+                              const char *what)
 {
     double deadline = now_ms() + opt.timeout_s * 1000;
     reads = 0;
@@ -549,10 +552,10 @@ static double wait_for_pixels(Window w, int (*check)(const struct shot *), const
             int r = check(&s);
             double t = s.t;
             if (opt.verbose && s.w >= WIN_W && s.h >= WIN_H)
-                fprintf(stderr, "probe: %.2f ms: %s title-mismatch=%d/1000 aqua=%d yellow=%d button-dark=%d label-dark=%d\n",
-                        t - t_origin, r ? "pass" : "fail", picture_mismatch(&s, title_pic),
-                        frame_is(&s, AQUA), frame_is(&s, YELLOW),
-                        dark_pixels(&s, BUTTON_X + 6, BUTTON_Y + 5, BUTTON_W - 12, BUTTON_H - 10),
+                fprintf(stderr,
+                        "probe: %.2f ms: %s title-mismatch=%d/1000 aqua=%d yellow=%d button-dark=%d label-dark=%d\n",
+                        t - t_origin, r ? "pass" : "fail", picture_mismatch(&s, title_pic), frame_is(&s, AQUA),
+                        frame_is(&s, YELLOW), dark_pixels(&s, BUTTON_X + 6, BUTTON_Y + 5, BUTTON_W - 12, BUTTON_H - 10),
                         dark_pixels(&s, LABEL_X, LABEL_Y, LABEL_W, LABEL_H));
             else if (opt.verbose)
                 fprintf(stderr, "probe: %.2f ms: window is %dx%d\n", t - t_origin, s.w, s.h);
@@ -569,11 +572,12 @@ static double wait_for_pixels(Window w, int (*check)(const struct shot *), const
             die("program ended while waiting for %s", what);
         if (now_ms() > deadline) {
             if (grab(w, &s)) {
-                fprintf(stderr, "probe: last frame: ready=%d title-mismatch=%d/1000 aqua=%d yellow=%d button-dark=%d label-dark=%d\n",
+                fprintf(stderr,
+                        "probe: last frame: ready=%d title-mismatch=%d/1000 aqua=%d yellow=%d button-dark=%d "
+                        "label-dark=%d\n",
                         s.w >= WIN_W && s.h >= WIN_H ? shows_ready(&s) : -1,
-                        s.w >= WIN_W && s.h >= WIN_H ? picture_mismatch(&s, title_pic) : -1,
-                        frame_is(&s, AQUA), frame_is(&s, YELLOW),
-                        dark_pixels(&s, BUTTON_X + 6, BUTTON_Y + 5, BUTTON_W - 12, BUTTON_H - 10),
+                        s.w >= WIN_W && s.h >= WIN_H ? picture_mismatch(&s, title_pic) : -1, frame_is(&s, AQUA),
+                        frame_is(&s, YELLOW), dark_pixels(&s, BUTTON_X + 6, BUTTON_Y + 5, BUTTON_W - 12, BUTTON_H - 10),
                         dark_pixels(&s, LABEL_X, LABEL_Y, LABEL_W, LABEL_H));
                 XDestroyImage(s.img);
             }

@@ -31,11 +31,13 @@ void checkFileHeader(Bytes file)
         fail(QStringLiteral("Not a BMP file: it does not start with \"BM\""));
     if (file.size < headersSize)
         fail(QStringLiteral("BMP file is truncated: %1 bytes, its headers alone need %2")
-                 .arg(file.size).arg(headersSize));
+                 .arg(file.size)
+                 .arg(headersSize));
     const quint32 fileSize = u32(file.data + 2);
     if (fileSize != file.size)
         fail(QStringLiteral("BMP header gives a file size of %1 bytes but the data has %2")
-                 .arg(fileSize).arg(file.size));
+                 .arg(fileSize)
+                 .arg(file.size));
 }
 
 // Only the one kind of bitmap the built-in pictures are stored as.
@@ -53,7 +55,9 @@ void checkInfoHeader(const InfoHeader &h)
     if (h.width < 1 || h.width > maxPictureSide || h.height == 0 || h.height < -maxPictureSide
         || h.height > maxPictureSide)
         fail(QStringLiteral("BMP size %1x%2 is out of range (1 to %3 a side)")
-                 .arg(h.width).arg(h.height).arg(maxPictureSide));
+                 .arg(h.width)
+                 .arg(h.height)
+                 .arg(maxPictureSide));
 }
 
 BitmapHeader readHeader(Bytes file)
@@ -90,11 +94,14 @@ const uchar *findRows(Bytes file, const BitmapHeader &header, qint64 headersEnd)
     const quint32 pixelOffset = header.pixelOffset;
     if (pixelOffset < headersEnd)
         fail(QStringLiteral("BMP pixel data offset %1 lies inside the headers (which end at %2)")
-                 .arg(pixelOffset).arg(headersEnd));
+                 .arg(pixelOffset)
+                 .arg(headersEnd));
     const qint64 pixelBytes = rowStride(header.width, header.info.bitCount) * header.height;
     if (pixelOffset > file.size || pixelBytes > file.size - pixelOffset)
         fail(QStringLiteral("BMP pixel data is truncated: %1 bytes at offset %2, but the data has %3")
-                 .arg(pixelBytes).arg(pixelOffset).arg(file.size));
+                 .arg(pixelBytes)
+                 .arg(pixelOffset)
+                 .arg(file.size));
     return file.data + pixelOffset;
 }
 
@@ -130,7 +137,8 @@ void checkIndices(const QImage &image, const QList<QRgb> &colorTable)
     const uchar highest = highestIndex(image);
     if (highest >= colorTable.size())
         fail(QStringLiteral("A pixel uses colour %1 but the colour table has %2 entries")
-                 .arg(highest).arg(colorTable.size()));
+                 .arg(highest)
+                 .arg(colorTable.size()));
 }
 
 } // namespace
@@ -147,8 +155,7 @@ QImage decodeBitmap(const QByteArray &data)
     // blue-green-red.  That is a quarter (or three quarters) of the memory
     // of 32-bit pixels, and only a picture that is shown is ever converted.
     const bool indexed = header.info.bitCount == 8;
-    QImage image = allocate(header.width, header.height,
-                            indexed ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+    QImage image = allocate(header.width, header.height, indexed ? QImage::Format_Indexed8 : QImage::Format_BGR888);
     copyRows(image, rows, header);
     if (indexed) {
         checkIndices(image, colorTable);

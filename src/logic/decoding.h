@@ -17,9 +17,15 @@ namespace Decoding {
 struct Bytes
 {
     explicit Bytes(const QByteArray &bytes)
-        : data(reinterpret_cast<const uchar *>(bytes.constData())), size(bytes.size()) {}
+        : data(reinterpret_cast<const uchar *>(bytes.constData()))
+        , size(bytes.size())
+    {
+    }
     Bytes(const uchar *start, qint64 length)
-        : data(start), size(length) {}
+        : data(start)
+        , size(length)
+    {
+    }
 
     const uchar *data;
     qint64 size;

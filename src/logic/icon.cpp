@@ -63,7 +63,9 @@ IconEntry readFirstEntry(Bytes file)
     const quint32 imageOffset = u32(entry + 12);
     if (imageOffset < directoryEnd || imageOffset > file.size || imageBytes > file.size - imageOffset)
         fail(QStringLiteral("Icon image of %1 bytes at offset %2 lies outside the %3 bytes of data")
-                 .arg(imageBytes).arg(imageOffset).arg(file.size));
+                 .arg(imageBytes)
+                 .arg(imageOffset)
+                 .arg(file.size));
     return {entry[0] ? entry[0] : 256, entry[1] ? entry[1] : 256, imageOffset, imageBytes};
 }
 
@@ -76,12 +78,14 @@ void checkImageHeader(const InfoHeader &h, const IconEntry &entry)
     // The stored height counts the colour rows and the mask rows.
     if (h.width != entry.width || h.height != 2 * entry.height)
         fail(QStringLiteral("Icon image header (%1x%2) does not match its directory entry (%3x%4)")
-                 .arg(h.width).arg(h.height / 2).arg(entry.width).arg(entry.height));
+                 .arg(h.width)
+                 .arg(h.height / 2)
+                 .arg(entry.width)
+                 .arg(entry.height));
     if (h.planes != 1)
         fail(QStringLiteral("Icon image header gives %1 planes (1 expected)").arg(h.planes));
     if (!isIndexed(h.bitCount) && h.bitCount != 24 && h.bitCount != 32)
-        fail(QStringLiteral("Icon of %1 bits per pixel is not supported (1, 4, 8, 24 or 32 expected)")
-                 .arg(h.bitCount));
+        fail(QStringLiteral("Icon of %1 bits per pixel is not supported (1, 4, 8, 24 or 32 expected)").arg(h.bitCount));
     if (h.compression != 0)
         fail(QStringLiteral("Compressed icon image (method %1) is not supported").arg(h.compression));
 }
@@ -126,7 +130,10 @@ void expandIndexedRow(QRgb *dst, const uchar *src, int y, int width, int bitCoun
         const int index = src[x / perByte] >> shift & mask;
         if (index >= colorTable.size())
             fail(QStringLiteral("Pixel (%1, %2) uses colour %3 but the colour table has %4 entries")
-                     .arg(x).arg(y).arg(index).arg(colorTable.size()));
+                     .arg(x)
+                     .arg(y)
+                     .arg(index)
+                     .arg(colorTable.size()));
         dst[x] = colorTable.at(index);
     }
 }

@@ -74,8 +74,8 @@ void installErrorManager(JpegDecoder &dec)
 bool jpegAcceptable(JpegDecoder &dec)
 {
     if (dec.cinfo.image_width > unsigned(maxPictureSide) || dec.cinfo.image_height > unsigned(maxPictureSide)) {
-        setJpegMessage(dec, "Picture of %ux%u pixels is larger than allowed",
-                       dec.cinfo.image_width, dec.cinfo.image_height);
+        setJpegMessage(dec, "Picture of %ux%u pixels is larger than allowed", dec.cinfo.image_width,
+                       dec.cinfo.image_height);
         return false;
     }
     if (dec.cinfo.progressive_mode) {
@@ -104,8 +104,8 @@ bool jpegStart(JpegDecoder &dec, const unsigned char *bytes, unsigned long size)
     dec.cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&dec.cinfo);
     if (dec.cinfo.output_components != 3) {
-        setJpegMessage(dec, "Decoder gave %u components per pixel instead of %u",
-                       unsigned(dec.cinfo.output_components), 3u);
+        setJpegMessage(dec, "Decoder gave %u components per pixel instead of %u", unsigned(dec.cinfo.output_components),
+                       3u);
         return false;
     }
     return true;
@@ -117,8 +117,7 @@ QImage jpegAllocate(JpegDecoder &dec)
 {
     QImage image(int(dec.cinfo.output_width), int(dec.cinfo.output_height), QImage::Format_RGB888);
     if (image.isNull())
-        setJpegMessage(dec, "Not enough memory for a %ux%u picture",
-                       dec.cinfo.output_width, dec.cinfo.output_height);
+        setJpegMessage(dec, "Not enough memory for a %ux%u picture", dec.cinfo.output_width, dec.cinfo.output_height);
     return image;
 }
 
@@ -131,8 +130,7 @@ bool jpegReadRows(JpegDecoder &dec, uchar *bits, qsizetype bytesPerLine)
     while (dec.cinfo.output_scanline < dec.cinfo.output_height) {
         JSAMPROW row = bits + qsizetype(dec.cinfo.output_scanline) * bytesPerLine;
         if (jpeg_read_scanlines(&dec.cinfo, &row, 1) != 1) {
-            setJpegMessage(dec, "Decoding stopped at row %u of %u",
-                           dec.cinfo.output_scanline, dec.cinfo.output_height);
+            setJpegMessage(dec, "Decoding stopped at row %u of %u", dec.cinfo.output_scanline, dec.cinfo.output_height);
             return false;
         }
     }

@@ -8,6 +8,7 @@ namespace {
 
 // Indexed by fortune number - 1.  Numbers 8 and 12 are the same bad-luck
 // outcome, so that outcome comes up for two numbers in twelve.
+// clang-format off
 const Outcome outcomes[] = {
     {1, false, 1},    // 1
     {2, false, 2},    // 2
@@ -22,6 +23,7 @@ const Outcome outcomes[] = {
     {11, true, 10},   // 11
     {8, false, 11},   // 12: bad luck again
 };
+// clang-format on
 
 } // namespace
 
@@ -33,6 +35,7 @@ int fortuneNumber(std::uint32_t value)
 const Outcome &outcomeFor(int fortuneNumber)
 {
     if (fortuneNumber < 1 || std::size_t(fortuneNumber) > std::size(outcomes))
-        throw Exception(QStringLiteral("Fortune number %1 is outside 1 to %2").arg(fortuneNumber).arg(std::size(outcomes)));
+        throw Exception(
+            QStringLiteral("Fortune number %1 is outside 1 to %2").arg(fortuneNumber).arg(std::size(outcomes)));
     return outcomes[fortuneNumber - 1];
 }

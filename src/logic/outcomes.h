@@ -6,9 +6,9 @@
 // the label's font drops to 9 points, and which text the label carries.
 struct Outcome
 {
-    int picture;   // n of the picture control Image<n>, 1 to 11
+    int picture; // n of the picture control Image<n>, 1 to 11
     bool ninePoint;
-    int text;      // n of the text T<n>, 1 to 11
+    int text; // n of the text T<n>, 1 to 11
 };
 
 // The fortune number, 1 to 12, for a value of the generator.

@@ -101,8 +101,10 @@ bool joinsWord(const Cluster &before, const Cluster &after)
 bool endsSentence(char32_t c)
 {
     switch (c) {
+    // clang-format off
     case U'。': case U'｡': case U'．': case U'！': case U'？':
     case U'‼': case U'⁇': case U'⁈': case U'⁉':
+        // clang-format on
         return true;
     default:
         return false;
@@ -117,9 +119,11 @@ bool mayEndSentence(char32_t c)
 bool closesQuote(char32_t c)
 {
     switch (c) {
+    // clang-format off
     case U'」': case U'』': case U'）': case U')': case U'］': case U']': case U'】':
     case U'〕': case U'〉': case U'》': case U'〙': case U'〗': case U'〛': case U'｣':
     case U'”': case U'’': case U'"': case U'\'': case U'｝': case U'}':
+        // clang-format on
         return true;
     default:
         return false;
@@ -183,12 +187,12 @@ QList<int> pieceStarts(const QString &text, TextUnit unit)
 class Pieces
 {
 public:
+    // At the end there is no character, and a final line feed opens an
+    // empty line.
     Pieces(const QString &text, TextUnit unit)
-        : m_length(int(text.size())),
-          // At the end there is no character, and a final line feed opens
-          // an empty line.
-          m_emptyAtEnd(unit == TextUnit::Character || text.isEmpty() || text.endsWith(QLatin1Char('\n'))),
-          m_starts(pieceStarts(text, unit))
+        : m_length(int(text.size()))
+        , m_emptyAtEnd(unit == TextUnit::Character || text.isEmpty() || text.endsWith(QLatin1Char('\n')))
+        , m_starts(pieceStarts(text, unit))
     {
     }
 

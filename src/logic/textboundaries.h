@@ -30,10 +30,7 @@ struct TextRange
     int start = -1;
     int end = -1;
 
-    friend bool operator==(const TextRange &a, const TextRange &b)
-    {
-        return a.start == b.start && a.end == b.end;
-    }
+    friend bool operator==(const TextRange &a, const TextRange &b) { return a.start == b.start && a.end == b.end; }
 };
 
 // The piece of the unit that holds offset, 0 <= offset <= text.size().  The

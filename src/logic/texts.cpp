@@ -29,6 +29,7 @@
 // breaks fall inside a word on purpose: the label never re-wraps.
 #define NL "\n"
 
+// clang-format off
 const char T1[] =
     IS "買ったばかりのポーチにネコキックされても怒ら" NL
     "ない。" NL
@@ -109,6 +110,7 @@ const char T11[] =
     "まぁ、こんな日もあるわね。" NL
     NL
     IS2 SP5 IS SP IS2 SP IS9 CREDIT_HARUMOKA;
+// clang-format on
 
 const char *fortuneText(int id)
 {

@@ -25,16 +25,16 @@ QString textPiece(const QString &text, int caret, Side side, int offset, QAccess
     } else if (type == QAccessible::NoBoundary) {
         // The whole text, with nothing before or after it.
         range = side == Side::Before ? TextRange{0, 0}
-                : side == Side::At   ? TextRange{0, length}
+            : side == Side::At       ? TextRange{0, length}
                                      : TextRange{length, length};
     } else {
         // The label never wraps, so each of its lines is a paragraph too.
-        const TextUnit unit = type == QAccessible::CharBoundary       ? TextUnit::Character
-                              : type == QAccessible::WordBoundary     ? TextUnit::Word
-                              : type == QAccessible::SentenceBoundary ? TextUnit::Sentence
-                                                                      : TextUnit::Line;
+        const TextUnit unit = type == QAccessible::CharBoundary ? TextUnit::Character
+            : type == QAccessible::WordBoundary                 ? TextUnit::Word
+            : type == QAccessible::SentenceBoundary             ? TextUnit::Sentence
+                                                                : TextUnit::Line;
         range = side == Side::Before ? textUnitBefore(text, offset, unit)
-                : side == Side::At   ? textUnitAt(text, offset, unit)
+            : side == Side::At       ? textUnitAt(text, offset, unit)
                                      : textUnitAfter(text, offset, unit);
     }
     *startOffset = range.start;

@@ -38,8 +38,7 @@ bool ShowAnnouncer::eventFilter(QObject *watched, QEvent *event)
 {
     // A widget shown by the program, not one the window brings back with
     // itself (restored from an icon); only the first.
-    if (event->type() == QEvent::Show && !event->spontaneous() && !m_shown
-        && m_headings.contains(watched)) {
+    if (event->type() == QEvent::Show && !event->spontaneous() && !m_shown && m_headings.contains(watched)) {
         m_shown = true;
         m_heading = m_headings.value(watched);
         QMetaObject::invokeMethod(this, &ShowAnnouncer::announce, Qt::QueuedConnection);

@@ -58,8 +58,8 @@ const char *programName = POROMEA_PROGRAM_NAME;
 
 void writeLineAndLeave(const QString &line)
 {
-    const QByteArray bytes = QString(QString::fromLocal8Bit(programName) + QStringLiteral(": ") + line
-                                     + QLatin1Char('\n')).toLocal8Bit();
+    const QByteArray bytes =
+        QString(QString::fromLocal8Bit(programName) + QStringLiteral(": ") + line + QLatin1Char('\n')).toLocal8Bit();
     const ssize_t written = ::write(STDERR_FILENO, bytes.constData(), size_t(bytes.size()));
     (void)written;
     ::_exit(0);

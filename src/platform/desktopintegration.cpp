@@ -38,8 +38,7 @@ bool userBusPresent()
         return false;
     struct stat status;
     const QByteArray path = runtimeDir + "/bus";
-    return ::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid()
-        && S_ISSOCK(status.st_mode);
+    return ::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid() && S_ISSOCK(status.st_mode);
 }
 
 // A directory Qt takes as the runtime directory without creating or
@@ -48,9 +47,8 @@ bool userBusPresent()
 bool privateDirectory(const QByteArray &path)
 {
     struct stat status;
-    return path.startsWith('/') && ::lstat(path.constData(), &status) == 0
-        && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
-        && (status.st_mode & 0777) == 0700;
+    return path.startsWith('/') && ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0700;
 }
 
 // Variables set while the application object is made, with what the
@@ -84,8 +82,7 @@ void holdRuntimeWarnings(QtMsgType type, const QMessageLogContext &context, cons
     // qErrnoWarning() reports as a critical message.
     if (holdingRuntimeWarnings && (type == QtWarningMsg || type == QtCriticalMsg)
         && message.startsWith(QLatin1String("QStandardPaths: "))
-        && (message.contains(QLatin1String("runtime directory"))
-            || message.contains(QLatin1String("XDG_RUNTIME_DIR"))))
+        && (message.contains(QLatin1String("runtime directory")) || message.contains(QLatin1String("XDG_RUNTIME_DIR"))))
         return;
     nextHandler(type, context, message);
 }

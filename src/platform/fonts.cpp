@@ -48,8 +48,10 @@ QString designFamily()
 {
     static const QString family = [] {
         const QString preferred[] = {
-            QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-            QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
+            QStringLiteral("ＭＳ Ｐゴシック"),
+            QStringLiteral("IPAPGothic"),
+            QStringLiteral("VL PGothic"),
+            QStringLiteral("Noto Sans CJK JP"),
         };
         for (const QString &name : preferred) {
             if (QFontDatabase::hasFamily(name))
@@ -84,4 +86,3 @@ int textHeight(const QFont &font)
     // font engine renders it at.
     return QFontInfo(font).pixelSize();
 }
-

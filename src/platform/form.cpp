@@ -49,8 +49,9 @@ void scaleChildren(QWidget *parent, ScaleRatio ratio, int pixelsPerInch)
 } // namespace
 
 TForm::TForm(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QWidget(owner,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                  | Qt::WindowCloseButtonHint)
     , m_pixelsPerInch(screenPixelsPerInch())
 {
     // Before any control exists, so that each reads in its role.

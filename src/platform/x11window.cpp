@@ -50,8 +50,7 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 
 xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
 {
-    const ReplyPtr<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    const ReplyPtr<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
@@ -76,8 +75,7 @@ bool wmSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
 xcb_window_t wmCheckWindow(xcb_connection_t *c, xcb_window_t root)
 {
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
@@ -100,8 +98,7 @@ QString wmName(xcb_connection_t *c, xcb_window_t root)
     if (check == XCB_WINDOW_NONE)
         return QString();
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, check, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64),
-        nullptr));
+        c, xcb_get_property(c, 0, check, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr));
     if (!reply || reply->format != 8)
         return QString();
     return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
@@ -171,8 +168,8 @@ void sendToManager(xcb_connection_t *c, xcb_window_t root, xcb_window_t window, 
 
 std::optional<QMargins> readFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
 {
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    const ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
         return std::nullopt;
     // Left, right, top, bottom.
@@ -211,8 +208,8 @@ void setIconName(QWidget *window, const QString &name)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_ICON_NAME"), utf8String, 8,
                         uint32_t(utf8.size()), utf8.constData());
     // Qt writes WM_NAME as UTF8_STRING as well; older desktops read this one.
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, utf8String, 8,
-                        uint32_t(utf8.size()), utf8.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, utf8String, 8, uint32_t(utf8.size()),
+                        utf8.constData());
     xcb_flush(c);
 }
 
@@ -307,8 +304,7 @@ void requestClientSize(QWidget *window, const QSize &size)
     if (!c || !window)
         return;
     const uint32_t values[] = {toDevicePixels(window, size.width()), toDevicePixels(window, size.height())};
-    xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
+    xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     xcb_flush(c);
 }
 

@@ -11,7 +11,6 @@
 
 #include <iterator>
 
-
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -131,8 +130,8 @@ TForm1::TForm1(QWidget *Owner)
         // fortune in twelve, so it is decoded when it is first shown; so are
         // the fortunes' forms at twice the size, of which one is ever shown.
         const bool shownAtStart = entry.control == &TForm1::title;
-        const bool deferred = !shownAtStart
-            && (qstrcmp(asset.kind, "jpeg") == 0 || isHighDensity(picture->devicePixelRatioF()));
+        const bool deferred =
+            !shownAtStart && (qstrcmp(asset.kind, "jpeg") == 0 || isHighDensity(picture->devicePixelRatioF()));
         picture->setDoubleSizePicture(assetResource(asset.doubleSize));
         picture->setPicture(assetResource(asset.file), deferred ? TImage::Decoding::WhenShown : TImage::Decoding::Now);
         if (entry.hint)

@@ -88,7 +88,8 @@ class HangWatchdog
 {
 public:
     explicit HangWatchdog(std::chrono::seconds bound)
-        : m_bound(bound), m_thread([this] { watch(); })
+        : m_bound(bound)
+        , m_thread([this] { watch(); })
     {
     }
 
@@ -158,12 +159,14 @@ const char *boundaryName(QAccessible::TextBoundaryType type)
 QWidget *TestAccessibility::control(const QString &name) const
 {
     const QHash<QString, QWidget *> controls = {
+        // clang-format off
         {QStringLiteral("title"), form->title},   {QStringLiteral("Image1"), form->Image1},   {QStringLiteral("Image2"), form->Image2},
         {QStringLiteral("Image3"), form->Image3}, {QStringLiteral("Image4"), form->Image4},   {QStringLiteral("Image5"), form->Image5},
         {QStringLiteral("Image6"), form->Image6}, {QStringLiteral("Image7"), form->Image7},   {QStringLiteral("Image8"), form->Image8},
         {QStringLiteral("Image9"), form->Image9}, {QStringLiteral("Image10"), form->Image10}, {QStringLiteral("Image11"), form->Image11},
         {QStringLiteral("Panel1"), form->Panel1}, {QStringLiteral("Bevel1"), form->Bevel1},   {QStringLiteral("label"), form->label},
         {QStringLiteral("Button1"), form->Button1}, {QStringLiteral("Form1"), form},
+        // clang-format on
     };
     QWidget *widget = controls.value(name);
     if (!widget)
@@ -199,6 +202,7 @@ void TestAccessibility::controls_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QAccessible::Role>("role");
 
+    // clang-format off
     QTest::newRow("Form1: a window, named by its caption")
         << "Form1" << " ポロメア　２００２" << "" << QAccessible::Window;
     QTest::newRow("Panel1: the pane of pictures") << "Panel1" << "おみくじの絵" << "" << QAccessible::Pane;
@@ -206,6 +210,7 @@ void TestAccessibility::controls_data()
     QTest::newRow("label: empty before the draw, described")
         << "label" << "" << "おみくじの文" << QAccessible::StaticText;
     QTest::newRow("Button1: its caption") << "Button1" << "おみくじを引く" << "" << QAccessible::Button;
+    // clang-format on
 }
 
 void TestAccessibility::controls()
@@ -227,6 +232,7 @@ void TestAccessibility::pictures_data()
     QTest::addColumn<QString>("rank"); // null: the title, which has none
     QTest::addColumn<QString>("name"); // null: the rank, then the text of the control's tooltip
 
+    // clang-format off
     QTest::newRow("title: the program, described by its tooltip") << "title" << QString() << "ポロメア２００２";
     QTest::newRow("Image1: 爆吉, then its cat") << "Image1" << "爆吉" << QString();
     QTest::newRow("Image2: ラブ大吉, then its two cats") << "Image2" << "ラブ大吉" << QString();
@@ -239,6 +245,7 @@ void TestAccessibility::pictures_data()
     QTest::newRow("Image9: 吉, then its cat") << "Image9" << "吉" << QString();
     QTest::newRow("Image10: 大吉, then 父ちゃん again") << "Image10" << "大吉" << QString();
     QTest::newRow("Image11: 超吉, then its cat") << "Image11" << "超吉" << QString();
+    // clang-format on
 }
 
 void TestAccessibility::pictures()
@@ -269,8 +276,10 @@ void TestAccessibility::drawReadsAsPictureRankAndText_data()
 
     for (const ExpectedFortune &f : expectedFortunes)
         QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3, T%4")
-                                     .arg(f.number).arg(QString::fromLatin1(f.picture), QString::fromUtf8(f.rank)).arg(f.text)))
-                << f.number << QString::fromLatin1(f.picture) << QString::fromUtf8(f.rank) << f.text;
+                                     .arg(f.number)
+                                     .arg(QString::fromLatin1(f.picture), QString::fromUtf8(f.rank))
+                                     .arg(f.text)))
+            << f.number << QString::fromLatin1(f.picture) << QString::fromUtf8(f.rank) << f.text;
 }
 
 void TestAccessibility::drawReadsAsPictureRankAndText()
@@ -453,7 +462,11 @@ void TestAccessibility::labelOffersTheTextShown()
         QVERIFY2(label.contains(box.topLeft()) && box.bottom() <= label.bottom()
                      && box.left() + box.width() <= label.right() + 1,
                  qPrintable(QStringLiteral("character %1 at %2,%3 %4x%5 outside the label")
-                                .arg(offset).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+                                .arg(offset)
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
         if (box.top() != lastTop) {
             QVERIFY(box.top() > lastTop);
             if (lastTop >= 0)
@@ -465,8 +478,8 @@ void TestAccessibility::labelOffersTheTextShown()
         QVERIFY(box.left() >= lastRight);
         lastRight = box.left() + box.width();
         if (c != QLatin1Char('\n') && !c.isSpace()) {
-            QVERIFY2(inked(box), qPrintable(QStringLiteral("no ink where character %1 (%2) is said to be")
-                                                .arg(offset).arg(c)));
+            QVERIFY2(inked(box),
+                     qPrintable(QStringLiteral("no ink where character %1 (%2) is said to be").arg(offset).arg(c)));
             QCOMPARE(iface->offsetAtPoint(box.center()), offset);
         }
     }
@@ -511,7 +524,7 @@ void TestAccessibility::everyTextQueryAnswers()
     QVERIFY(texts.contains(accessibleOf(form->label)));
 
     const QAccessible::TextBoundaryType types[] = {
-        QAccessible::CharBoundary, QAccessible::WordBoundary,      QAccessible::SentenceBoundary,
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
         QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary,
     };
     enum Side { Before, At, After };
@@ -549,12 +562,14 @@ void TestAccessibility::everyTextQueryAnswers()
                     for (Side side : {Before, At, After}) {
                         watchdog.asking(QStringLiteral("%1: the %2 %3 offset %4 of \"%5\"")
                                             .arg(object, QLatin1String(boundaryName(type)),
-                                                 QLatin1String(side == Before ? "before" : side == At ? "at" : "after"))
+                                                 QLatin1String(side == Before   ? "before"
+                                                                   : side == At ? "at"
+                                                                                : "after"))
                                             .arg(asked)
                                             .arg(text));
                         Answer &a = q.answers[side];
                         a.text = side == Before ? textIface->textBeforeOffset(asked, type, &a.start, &a.end)
-                                 : side == At   ? textIface->textAtOffset(asked, type, &a.start, &a.end)
+                            : side == At        ? textIface->textAtOffset(asked, type, &a.start, &a.end)
                                                 : textIface->textAfterOffset(asked, type, &a.start, &a.end);
                     }
                     questions.append(q);
@@ -570,8 +585,15 @@ void TestAccessibility::everyTextQueryAnswers()
             const QString got = QStringLiteral("%1: the %2 at offset %3 of %4 characters gave %5..%6 \"%7\", "
                                                "before it %8..%9, after it %10..%11")
                                     .arg(object, QLatin1String(boundaryName(type)))
-                                    .arg(q.asked).arg(length).arg(at.start).arg(at.end).arg(at.text)
-                                    .arg(before.start).arg(before.end).arg(after.start).arg(after.end);
+                                    .arg(q.asked)
+                                    .arg(length)
+                                    .arg(at.start)
+                                    .arg(at.end)
+                                    .arg(at.text)
+                                    .arg(before.start)
+                                    .arg(before.end)
+                                    .arg(after.start)
+                                    .arg(after.end);
             // Where the question lands: -1 is the end, -2 the caret.
             const int offset = q.asked == -1 ? length : q.asked == -2 ? textIface->cursorPosition() : q.asked;
             const bool inside = offset >= 0 && offset <= length;
@@ -642,8 +664,7 @@ void TestAccessibility::labelTextUnits_data()
 
     const QString credit = QStringLiteral("（提供　Quor2002）");
     QTest::newRow("a bracket is a word of its own") << credit << QAccessible::WordBoundary << "at" << 0 << "（" << 0;
-    QTest::newRow("an ideographic space parts words")
-        << credit << QAccessible::WordBoundary << "at" << 3 << "　" << 3;
+    QTest::newRow("an ideographic space parts words") << credit << QAccessible::WordBoundary << "at" << 3 << "　" << 3;
     QTest::newRow("the word before the space") << credit << QAccessible::WordBoundary << "before" << 3 << "提供" << 1;
     QTest::newRow("letters and digits are one word")
         << credit << QAccessible::WordBoundary << "at" << 6 << "Quor2002" << 4;
@@ -651,8 +672,8 @@ void TestAccessibility::labelTextUnits_data()
     // A line break inside a word, as the texts have it.
     const QString broken = QStringLiteral("　怒ら\nない。");
     QTest::newRow("a word ends at a line break") << broken << QAccessible::WordBoundary << "at" << 1 << "怒ら" << 1;
-    QTest::newRow("the line break is a piece of its own")
-        << broken << QAccessible::WordBoundary << "after" << 1 << "\n" << 3;
+    QTest::newRow("the line break is a piece of its own") << broken << QAccessible::WordBoundary << "after" << 1 << "\n"
+                                                          << 3;
     QTest::newRow("the word after the break") << broken << QAccessible::WordBoundary << "at" << 4 << "ない" << 4;
     QTest::newRow("a line ends with its break") << broken << QAccessible::LineBoundary << "at" << 2 << "　怒ら\n" << 0;
     QTest::newRow("the next line") << broken << QAccessible::LineBoundary << "after" << 0 << "ない。" << 4;
@@ -662,8 +683,7 @@ void TestAccessibility::labelTextUnits_data()
     QTest::newRow("-1 is the end") << broken << QAccessible::WordBoundary << "before" << -1 << "ない" << 4;
     QTest::newRow("no character at the end") << broken << QAccessible::CharBoundary << "at" << 7 << "" << 7;
     QTest::newRow("the character before the end") << broken << QAccessible::CharBoundary << "before" << 7 << "。" << 6;
-    QTest::newRow("-2 is the caret, at the start")
-        << broken << QAccessible::WordBoundary << "at" << -2 << "　" << 0;
+    QTest::newRow("-2 is the caret, at the start") << broken << QAccessible::WordBoundary << "at" << -2 << "　" << 0;
     QTest::newRow("nothing before the first line") << broken << QAccessible::LineBoundary << "before" << 3 << "" << 0;
     QTest::newRow("nothing past the end") << broken << QAccessible::WordBoundary << "at" << 8 << "" << -1;
     QTest::newRow("a sentence runs over a line break")
@@ -684,12 +704,14 @@ void TestAccessibility::labelTextUnits()
     QVERIFY(iface);
     HangWatchdog watchdog(std::chrono::seconds(20));
     watchdog.asking(QStringLiteral("the %1 %2 offset %3 of \"%4\"")
-                        .arg(QLatin1String(boundaryName(type)), query).arg(offset).arg(caption));
+                        .arg(QLatin1String(boundaryName(type)), query)
+                        .arg(offset)
+                        .arg(caption));
     int gotStart = -3;
     int gotEnd = -3;
-    const QString got = query == QLatin1String("at")       ? iface->textAtOffset(offset, type, &gotStart, &gotEnd)
-                        : query == QLatin1String("before") ? iface->textBeforeOffset(offset, type, &gotStart, &gotEnd)
-                                            : iface->textAfterOffset(offset, type, &gotStart, &gotEnd);
+    const QString got = query == QLatin1String("at") ? iface->textAtOffset(offset, type, &gotStart, &gotEnd)
+        : query == QLatin1String("before")           ? iface->textBeforeOffset(offset, type, &gotStart, &gotEnd)
+                                                     : iface->textAfterOffset(offset, type, &gotStart, &gotEnd);
     QCOMPARE(got, text);
     QCOMPARE(gotStart, start);
     QCOMPARE(gotEnd, start < 0 ? -1 : start + int(text.size()));

@@ -8,12 +8,12 @@
 
 #include <QtTest>
 
-#define POROMEA_WINDOW_TEST_MAIN(TestObject)             \
-    int main(int argc, char *argv[])                     \
-    {                                                    \
-        TApplication application(argv[0]);               \
-        application.Initialize();                        \
-        TestObject test;                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                       \
-        return QTest::qExec(&test, argc, argv);          \
+#define POROMEA_WINDOW_TEST_MAIN(TestObject)                                                                           \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        TApplication application(argv[0]);                                                                             \
+        application.Initialize();                                                                                      \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

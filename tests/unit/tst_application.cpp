@@ -70,15 +70,18 @@ void TestApplication::errorBox()
 
 void TestApplication::errorsDuringTheLoop_data()
 {
-    QTest::addColumn<bool>("fromClick");  // from a button's click handler, else from an event handler
+    QTest::addColumn<bool>("fromClick"); // from a button's click handler, else from an event handler
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("shown");   // the box's text, or null for no box
+    QTest::addColumn<QString>("shown"); // the box's text, or null for no box
+                                        // clang-format off
 
     QTest::newRow("Exception from a click handler") << true << "Exception" << "Out of paint";
     QTest::newRow("EAbort from a click handler") << true << "EAbort" << QString();
     QTest::newRow("Exception from an event handler") << false << "Exception" << "Out of paint";
     QTest::newRow("EAbort from an event handler") << false << "EAbort" << QString();
-    QTest::newRow("std::exception from an event handler") << false << "std" << "Out of paint";
+                                        // clang-format on
+    QTest::newRow("std::exception from an event handler") << false << "std"
+                                                          << "Out of paint";
 }
 
 void TestApplication::errorsDuringTheLoop()

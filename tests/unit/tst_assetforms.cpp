@@ -28,11 +28,26 @@ QByteArray readAsset(const QString &name)
     return file.readAll();
 }
 
-quint32 u8(const QByteArray &d, int at) { return quint8(d.at(at)); }
-quint32 le16(const QByteArray &d, int at) { return u8(d, at) | u8(d, at + 1) << 8; }
-quint32 le32(const QByteArray &d, int at) { return le16(d, at) | le16(d, at + 2) << 16; }
-qint32 les32(const QByteArray &d, int at) { return qint32(le32(d, at)); }
-quint32 be16(const QByteArray &d, int at) { return u8(d, at) << 8 | u8(d, at + 1); }
+quint32 u8(const QByteArray &d, int at)
+{
+    return quint8(d.at(at));
+}
+quint32 le16(const QByteArray &d, int at)
+{
+    return u8(d, at) | u8(d, at + 1) << 8;
+}
+quint32 le32(const QByteArray &d, int at)
+{
+    return le16(d, at) | le16(d, at + 2) << 16;
+}
+qint32 les32(const QByteArray &d, int at)
+{
+    return qint32(le32(d, at));
+}
+quint32 be16(const QByteArray &d, int at)
+{
+    return u8(d, at) << 8 | u8(d, at + 1);
+}
 
 // Pixels per metre that round to 72 or 75 pixels per inch.
 bool isPrintResolution(qint32 pixelsPerMetre)
@@ -44,6 +59,7 @@ bool isPrintResolution(qint32 pixelsPerMetre)
 // ---- The JPEG standard's example tables (Annex K) -------------------------
 
 // K.1 and K.2, in natural (row-major) order.
+// clang-format off
 const int kLuminanceQuant[64] = {
     16, 11, 10, 16, 24, 40, 51, 61,
     12, 12, 14, 19, 26, 58, 60, 55,
@@ -64,6 +80,7 @@ const int kChrominanceQuant[64] = {
     99, 99, 99, 99, 99, 99, 99, 99,
     99, 99, 99, 99, 99, 99, 99, 99,
 };
+// clang-format on
 
 // A DQT segment lists a table in zigzag order: anti-diagonals of the 8 x 8
 // block, alternating direction, starting rightwards from the top-left.
@@ -96,34 +113,34 @@ const QByteArray kDcLuminanceBits = QByteArray::fromHex("00010501010101010100000
 const QByteArray kDcChrominanceBits = QByteArray::fromHex("00030101010101010101010000000000");
 const QByteArray kDcValues = QByteArray::fromHex("000102030405060708090a0b");
 const QByteArray kAcLuminanceBits = QByteArray::fromHex("0002010303020403050504040000017d");
-const QByteArray kAcLuminanceValues = QByteArray::fromHex(
-    "01020300041105122131410613516107227114328191a1082342b1c11552d1f0"
-    "2433627282090a161718191a25262728292a343536373839"
-    "3a434445464748494a535455565758595a636465666768696a737475767778797a"
-    "838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9ba"
-    "c2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8f9fa");
+const QByteArray kAcLuminanceValues =
+    QByteArray::fromHex("01020300041105122131410613516107227114328191a1082342b1c11552d1f0"
+                        "2433627282090a161718191a25262728292a343536373839"
+                        "3a434445464748494a535455565758595a636465666768696a737475767778797a"
+                        "838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9ba"
+                        "c2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8f9fa");
 const QByteArray kAcChrominanceBits = QByteArray::fromHex("00020102040403040705040400010277");
-const QByteArray kAcChrominanceValues = QByteArray::fromHex(
-    "000102031104052131061241510761711322328108144291a1b1c109233352f0"
-    "156272d10a162434e125f11718191a262728292a35363738"
-    "393a434445464748494a535455565758595a636465666768696a737475767778797a"
-    "82838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9ba"
-    "c2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9fa");
+const QByteArray kAcChrominanceValues =
+    QByteArray::fromHex("000102031104052131061241510761711322328108144291a1b1c109233352f0"
+                        "156272d10a162434e125f11718191a262728292a35363738"
+                        "393a434445464748494a535455565758595a636465666768696a737475767778797a"
+                        "82838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9ba"
+                        "c2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9fa");
 
 // ---- Reading a JPEG stream ------------------------------------------------
 
 struct JpegSegment
 {
-    int marker = 0;        // the byte after 0xFF
-    QByteArray content;    // without the length field
+    int marker = 0;     // the byte after 0xFF
+    QByteArray content; // without the length field
 };
 
 struct JpegStream
 {
     bool startsWithSoi = false;
-    QList<JpegSegment> segments;   // every marker segment, SOS included
-    int markersInScanData = 0;     // markers other than EOI after SOS
-    bool endsWithEoi = false;      // EOI is the last thing in the file
+    QList<JpegSegment> segments; // every marker segment, SOS included
+    int markersInScanData = 0;   // markers other than EOI after SOS
+    bool endsWithEoi = false;    // EOI is the last thing in the file
     QString error;
 };
 
@@ -223,8 +240,8 @@ QMap<int, QList<int>> quantisationTables(const JpegStream &s, bool *allEightBit)
 
 constexpr int kIconSide = 32;
 constexpr int kIconImageOffset = 6 + 16;
-constexpr int kIconColourRows = kIconSide * kIconSide;           // 8 bits, no padding
-constexpr int kIconMaskRowBytes = 4;                             // 32 bits
+constexpr int kIconColourRows = kIconSide * kIconSide; // 8 bits, no padding
+constexpr int kIconMaskRowBytes = 4;                   // 32 bits
 constexpr int kIconMaskOffset = kIconImageOffset + 40 + 256 * 4 + kIconColourRows;
 
 // The mask bit of a pixel counted from the top-left; rows are stored bottom
@@ -284,9 +301,11 @@ void TestAssetForms::bitmapHeaders_data()
     for (const AssetPicture &asset : assetPictures) {
         const QString file = QString::fromLatin1(asset.file);
         if (qstrcmp(asset.kind, "bmp24") == 0)
-            QTest::newRow(qPrintable(QStringLiteral("%1, 24-bit").arg(QLatin1String(asset.name)))) << file << 24 << 168054;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 24-bit").arg(QLatin1String(asset.name))))
+                << file << 24 << 168054;
         else if (qstrcmp(asset.kind, "bmp8") == 0)
-            QTest::newRow(qPrintable(QStringLiteral("%1, 8-bit palettised").arg(QLatin1String(asset.name)))) << file << 8 << 57078;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 8-bit palettised").arg(QLatin1String(asset.name))))
+                << file << 8 << 57078;
     }
 }
 
@@ -410,10 +429,10 @@ void TestAssetForms::jpegFrameHeader()
     QCOMPARE(frames.size(), 1);
     const QByteArray &f = frames.at(0).content;
     QCOMPARE(f.size(), 6 + 3 * 3);
-    QCOMPARE(u8(f, 0), 8u);           // sample precision
-    QCOMPARE(be16(f, 1), 200u);       // lines
-    QCOMPARE(be16(f, 3), 280u);       // samples per line
-    QCOMPARE(u8(f, 5), 3u);           // components
+    QCOMPARE(u8(f, 0), 8u);     // sample precision
+    QCOMPARE(be16(f, 1), 200u); // lines
+    QCOMPARE(be16(f, 3), 280u); // samples per line
+    QCOMPARE(u8(f, 5), 3u);     // components
 
     // Luminance 2 x 1 with table 0; both colour differences 1 x 1 with table 1.
     const quint32 sampling[3] = {0x21, 0x11, 0x11};
@@ -486,10 +505,10 @@ void TestAssetForms::iconDirectoryAndHeader()
     QCOMPARE(le16(d, 4), 1u);
     QCOMPARE(u8(d, 6), 32u);
     QCOMPARE(u8(d, 7), 32u);
-    QCOMPARE(u8(d, 8), 0u);           // 256 colours are given as 0
+    QCOMPARE(u8(d, 8), 0u); // 256 colours are given as 0
     QCOMPARE(u8(d, 9), 0u);
-    QCOMPARE(le16(d, 10), 0u);        // planes
-    QCOMPARE(le16(d, 12), 0u);        // bits per pixel
+    QCOMPARE(le16(d, 10), 0u); // planes
+    QCOMPARE(le16(d, 12), 0u); // bits per pixel
     QCOMPARE(le32(d, 14), 2216u);
     QCOMPARE(le32(d, 18), quint32(kIconImageOffset));
 
@@ -546,14 +565,15 @@ void TestAssetForms::decodesToNaturalSize_data()
 
     for (const AssetPicture &asset : assetPictures) {
         const bool jpeg = qstrcmp(asset.kind, "jpeg") == 0;
-        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(asset.name), jpeg ? QStringLiteral("JPEG") : QStringLiteral("bitmap"))))
-                << QString::fromLatin1(asset.file) << (jpeg ? Decoder::Jpeg : Decoder::Bitmap) << QSize(280, 200);
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+            QLatin1String(asset.name), jpeg ? QStringLiteral("JPEG") : QStringLiteral("bitmap"))))
+            << QString::fromLatin1(asset.file) << (jpeg ? Decoder::Jpeg : Decoder::Bitmap) << QSize(280, 200);
         QTest::newRow(qPrintable(QStringLiteral("%1 at twice the size, PNG").arg(QLatin1String(asset.name))))
-                << QString::fromLatin1(asset.doubleSize) << Decoder::Png << QSize(560, 400);
+            << QString::fromLatin1(asset.doubleSize) << Decoder::Png << QSize(560, 400);
     }
     for (const AssetIcon &icon : assetIcons)
         QTest::newRow(qPrintable(QStringLiteral("icon at %1 pixels").arg(icon.size)))
-                << QString::fromLatin1(icon.file) << Decoder::Icon << QSize(icon.size, icon.size);
+            << QString::fromLatin1(icon.file) << Decoder::Icon << QSize(icon.size, icon.size);
 }
 
 void TestAssetForms::decodesToNaturalSize()
@@ -567,10 +587,18 @@ void TestAssetForms::decodesToNaturalSize()
     QImage image;
     try {
         switch (decoder) {
-        case Decoder::Bitmap: image = decodeBitmap(d); break;
-        case Decoder::Jpeg: image = decodeJpeg(d); break;
-        case Decoder::Icon: image = decodeIcon(d); break;
-        case Decoder::Png: image = decodePng(d); break;
+        case Decoder::Bitmap:
+            image = decodeBitmap(d);
+            break;
+        case Decoder::Jpeg:
+            image = decodeJpeg(d);
+            break;
+        case Decoder::Icon:
+            image = decodeIcon(d);
+            break;
+        case Decoder::Png:
+            image = decodePng(d);
+            break;
         }
     } catch (const Exception &e) {
         QFAIL(qPrintable(e.message()));

@@ -30,7 +30,6 @@ private slots:
     void closingTheMainWindowEndsTheApplication();
 
 private:
-
     CalendarClock previousClock = nullptr;
 };
 
@@ -79,8 +78,8 @@ void TestDraw::firstPressDraws_data()
     const char *const texts[] = {T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11};
     for (const ExpectedFortune &f : expectedFortunes)
         QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(f.number).arg(QString::fromUtf8(f.rank))))
-                << f.number << QString::fromLatin1(f.picture) << QString::fromUtf8(texts[f.text - 1])
-                << (f.ninePoint ? 12 : 13);
+            << f.number << QString::fromLatin1(f.picture) << QString::fromUtf8(texts[f.text - 1])
+            << (f.ninePoint ? 12 : 13);
 }
 
 void TestDraw::firstPressDraws()
@@ -111,8 +110,10 @@ void TestDraw::firstPressDraws()
     const QRect frame = form.Bevel1->geometry().adjusted(2, 2, -2, -2);
     QVERIFY2(frame.contains(form.label->geometry()),
              qPrintable(QStringLiteral("label %1,%2 %3x%4")
-                            .arg(form.label->x()).arg(form.label->y())
-                            .arg(form.label->width()).arg(form.label->height())));
+                            .arg(form.label->x())
+                            .arg(form.label->y())
+                            .arg(form.label->width())
+                            .arg(form.label->height())));
     QCOMPARE(form.Panel1->color(), yellow);
     QCOMPARE(form.Button1->caption(), QStringLiteral("閉じる"));
     QVERIFY(form.isVisible());

@@ -26,7 +26,8 @@ void TestErrorText::fullStop_data()
     QTest::newRow("empty") << QString() << QString();
     // Above ".": a full stop is added.
     QTest::newRow("ends in /, just above") << QStringLiteral("path/") << QStringLiteral("path/.");
-    QTest::newRow("ends in a letter") << QStringLiteral("Cannot load picture") << QStringLiteral("Cannot load picture.");
+    QTest::newRow("ends in a letter") << QStringLiteral("Cannot load picture")
+                                      << QStringLiteral("Cannot load picture.");
     QTest::newRow("ends in a digit") << QStringLiteral("Error 5") << QStringLiteral("Error 5.");
     QTest::newRow("ends in ?") << QStringLiteral("Why?") << QStringLiteral("Why?.");
     QTest::newRow("ends in 。") << QStringLiteral("失敗しました。") << QStringLiteral("失敗しました。.");

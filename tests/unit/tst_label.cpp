@@ -145,11 +145,17 @@ void TestLabel::drawnText()
         const int indentWidth = ink.first - own.first;
         QVERIFY2(indentWidth <= indent * em && indentWidth >= indent * em - (indent ? slack : 0),
                  qPrintable(QStringLiteral("line %1: %2 ideographic spaces indent by %3 px, not %4 x %5")
-                                .arg(i + 1).arg(indent).arg(indentWidth).arg(indent).arg(em)));
+                                .arg(i + 1)
+                                .arg(indent)
+                                .arg(indentWidth)
+                                .arg(indent)
+                                .arg(em)));
         QCOMPARE(ink.second - ink.first, own.second - own.first);
         QVERIFY2(label->x() + ink.second <= frame.right(),
                  qPrintable(QStringLiteral("line %1 ends at x %2, past the frame's %3")
-                                .arg(i + 1).arg(label->x() + ink.second).arg(frame.right())));
+                                .arg(i + 1)
+                                .arg(label->x() + ink.second)
+                                .arg(frame.right())));
     }
 
     const QString credit = lines.at(4).mid(leadingBlanks(lines.at(4)));
@@ -162,7 +168,10 @@ void TestLabel::drawnText()
     const int left = label->x() + ink.first;
     const int right = label->x() + ink.second;
     const QString where = QStringLiteral("credit at x %1..%2, frame inside %3..%4")
-                              .arg(left).arg(right).arg(frame.left()).arg(frame.right());
+                              .arg(left)
+                              .arg(right)
+                              .arg(frame.left())
+                              .arg(frame.right());
     // It ends inside the frame, in its right half, no further in from the
     // right than the text starts from the left (half an em for the bearing
     // of the closing parenthesis).

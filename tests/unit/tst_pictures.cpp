@@ -153,8 +153,7 @@ QByteArray bmp8()
 
 // A JPEG made with libjpeg's compressor: 2x1 luminance sampling for colour,
 // optionally an APP1 segment of 11 bytes after the JFIF one.
-QByteArray makeJpeg(int width, int height, QRgb colour, bool gray = false, bool progressive = false,
-                    bool app1 = false)
+QByteArray makeJpeg(int width, int height, QRgb colour, bool gray = false, bool progressive = false, bool app1 = false)
 {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
@@ -245,8 +244,8 @@ QByteArray makeIco(int width, int height, int bitCount, const QList<QRgb> &table
         + rows(width, height, 1, false, [&](int x, int y) { return mask(x, y) ? 1u : 0u; });
     // Directory entry with 0 planes and 0 bits per pixel: the image header
     // gives the depth.
-    QByteArray entry = QByteArray(1, char(width & 0xff)) + QByteArray(1, char(height & 0xff))
-        + QByteArray(1, '\0') + QByteArray(1, '\0') + u16(0) + u16(0) + u32(quint32(image.size())) + u32(22);
+    QByteArray entry = QByteArray(1, char(width & 0xff)) + QByteArray(1, char(height & 0xff)) + QByteArray(1, '\0')
+        + QByteArray(1, '\0') + u16(0) + u16(0) + u32(quint32(image.size())) + u32(22);
     return u16(0) + u16(1) + u16(1) + entry + image;
 }
 
@@ -265,8 +264,9 @@ QList<QRgb> table256()
 
 QByteArray icon32x32()
 {
-    return makeIco(32, 32, 8, table256(), [](int x, int y) { return quint32((x * 5 + y * 3) & 0xff); },
-                   [](int x, int y) { return corner(x, y, 32); });
+    return makeIco(
+        32, 32, 8, table256(), [](int x, int y) { return quint32((x * 5 + y * 3) & 0xff); },
+        [](int x, int y) { return corner(x, y, 32); });
 }
 
 // Offset of the icon image in makeIco's files.
@@ -326,11 +326,21 @@ void TestPictures::badBitmap_data()
 
     const QByteArray good24 = bmp24();
     const QByteArray good8 = bmp8();
-    auto patched32 = [](QByteArray d, int at, quint32 v) { putU32(d, at, v); return d; };
-    auto patched16 = [](QByteArray d, int at, quint16 v) { putU16(d, at, v); return d; };
+    auto patched32 = [](QByteArray d, int at, quint32 v) {
+        putU32(d, at, v);
+        return d;
+    };
+    auto patched16 = [](QByteArray d, int at, quint16 v) {
+        putU16(d, at, v);
+        return d;
+    };
     // Cuts the data and keeps the file size field honest, so the check that
     // fires is the one on the pixel rows.
-    auto cut = [](QByteArray d, int size) { d.truncate(size); putU32(d, 2, quint32(size)); return d; };
+    auto cut = [](QByteArray d, int size) {
+        d.truncate(size);
+        putU32(d, 2, quint32(size));
+        return d;
+    };
 
     QTest::newRow("empty") << QByteArray() << "does not start with \"BM\"";
     QTest::newRow("one byte") << QByteArray("B") << "does not start with \"BM\"";
@@ -388,8 +398,8 @@ void TestPictures::jpeg_data()
     QTest::newRow("odd size") << makeJpeg(13, 7, qRgb(20, 160, 220)) << QSize(13, 7) << qRgb(20, 160, 220);
     QTest::newRow("grey, to RGB") << makeJpeg(8, 8, qRgb(90, 90, 90), true) << QSize(8, 8) << qRgb(90, 90, 90);
     QTest::newRow("with APP1") << goodJpeg() << QSize(32, 16) << qRgb(200, 40, 90);
-    QTest::newRow("data after the end marker") << goodJpeg() + QByteArray("trailing") << QSize(32, 16)
-                                               << qRgb(200, 40, 90);
+    QTest::newRow("data after the end marker")
+        << goodJpeg() + QByteArray("trailing") << QSize(32, 16) << qRgb(200, 40, 90);
 }
 
 void TestPictures::jpeg()
@@ -449,7 +459,8 @@ void TestPictures::badJpeg_data()
     QTest::newRow("empty") << QByteArray() << "Empty input";
     QTest::newRow("a BMP") << bmp24() << "Not a JPEG file";
     QTest::newRow("garbage") << garbage(2000, 7) << "Not a JPEG file";
-    QTest::newRow("start marker then garbage") << QByteArray("\xff\xd8", 2) + garbage(2000, 9) << "JPEG data cannot be decoded";
+    QTest::newRow("start marker then garbage")
+        << QByteArray("\xff\xd8", 2) + garbage(2000, 9) << "JPEG data cannot be decoded";
     QTest::newRow("start marker alone") << good.left(2) << "JPEG data cannot be decoded";
     QTest::newRow("cut inside the headers") << good.left(sos - 10) << "JPEG data cannot be decoded";
     QTest::newRow("cut at the scan") << good.left(scan) << "Premature end";
@@ -502,8 +513,9 @@ void TestPictures::icon1Bit()
 {
     const QList<QRgb> table = {qRgb(0, 0, 0), qRgb(255, 255, 0)};
     // 9 pixels a row: the second byte of each row holds the ninth.
-    const QImage image = decodeIcon(makeIco(9, 2, 1, table, [](int x, int y) { return quint32((x + y) % 2); },
-                                            [](int x, int y) { return x == 8 && y == 1; }));
+    const QImage image = decodeIcon(makeIco(
+        9, 2, 1, table, [](int x, int y) { return quint32((x + y) % 2); },
+        [](int x, int y) { return x == 8 && y == 1; }));
     QCOMPARE(image.size(), QSize(9, 2));
     for (int x = 0; x < 9; ++x)
         QCOMPARE(image.pixel(x, 0), table.at(x % 2));
@@ -526,9 +538,9 @@ void TestPictures::icon24And32_data()
     QTest::newRow("32 bits with alpha: alpha wins over the mask")
         << makeIco(2, 2, 32, {}, value, maskTopRight) << qRgba(10, 20, 30, 0xff) << qRgba(11, 20, 30, 0x80)
         << qRgba(10, 21, 30, 0xff);
-    QTest::newRow("32 bits, alpha all zero: the mask decides")
-        << makeIco(2, 2, 32, {}, [&](int x, int y) { return value(x, y) & 0x00ffffffu; }, maskTopRight)
-        << qRgb(10, 20, 30) << qRgba(0, 0, 0, 0) << qRgb(10, 21, 30);
+    QTest::newRow("32 bits, alpha all zero: the mask decides") << makeIco(
+        2, 2, 32, {}, [&](int x, int y) { return value(x, y) & 0x00ffffffu; },
+        maskTopRight) << qRgb(10, 20, 30) << qRgba(0, 0, 0, 0) << qRgb(10, 21, 30);
 }
 
 void TestPictures::icon24And32()
@@ -551,9 +563,18 @@ void TestPictures::badIcon_data()
     QTest::addColumn<QString>("reason");
 
     const QByteArray good = icon32x32();
-    auto patched32 = [](QByteArray d, int at, quint32 v) { putU32(d, at, v); return d; };
-    auto patched16 = [](QByteArray d, int at, quint16 v) { putU16(d, at, v); return d; };
-    auto patched8 = [](QByteArray d, int at, char v) { d[at] = v; return d; };
+    auto patched32 = [](QByteArray d, int at, quint32 v) {
+        putU32(d, at, v);
+        return d;
+    };
+    auto patched16 = [](QByteArray d, int at, quint16 v) {
+        putU16(d, at, v);
+        return d;
+    };
+    auto patched8 = [](QByteArray d, int at, char v) {
+        d[at] = v;
+        return d;
+    };
     QByteArray png = good.left(iconImage) + QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0');
     putU32(png, 6 + 8, 72);
 
@@ -580,7 +601,8 @@ void TestPictures::badIcon_data()
     QTest::newRow("compressed") << patched32(good, iconImage + 16, 1) << "Compressed";
     QTest::newRow("257 colours") << patched32(good, iconImage + 32, 257) << "257 colours";
     QTest::newRow("index beyond a short colour table")
-        << makeIco(2, 2, 8, {qRgb(1, 2, 3)}, [](int x, int) { return quint32(x); }, [](int, int) { return false; })
+        << makeIco(
+               2, 2, 8, {qRgb(1, 2, 3)}, [](int x, int) { return quint32(x); }, [](int, int) { return false; })
                .replace(iconImage + 32, 4, u32(1))
         << "colour 1";
 }
@@ -624,14 +646,14 @@ void TestPictures::loadFailureNamesThePicture_data()
 
     QTest::newRow("missing") << QStringLiteral("Image12.bmp") << QByteArray() << QString();
     QTest::newRow("unknown kind") << QStringLiteral("Image1.gif") << bmp24() << QStringLiteral("Unknown kind");
-    QTest::newRow("bitmap named as a PNG") << QStringLiteral("Image1.png") << bmp24()
-                                           << QStringLiteral("PNG data cannot be decoded");
-    QTest::newRow("bitmap without signature") << QStringLiteral("Image3.bmp") << QByteArray("MB" + bmp8().mid(2))
-                                              << QStringLiteral("Not a BMP file");
+    QTest::newRow("bitmap named as a PNG")
+        << QStringLiteral("Image1.png") << bmp24() << QStringLiteral("PNG data cannot be decoded");
+    QTest::newRow("bitmap without signature")
+        << QStringLiteral("Image3.bmp") << QByteArray("MB" + bmp8().mid(2)) << QStringLiteral("Not a BMP file");
     QTest::newRow("corrupt JPEG") << QStringLiteral("Image4.jpg") << goodJpeg().left(300)
                                   << QStringLiteral("JPEG data cannot be decoded");
-    QTest::newRow("bitmap named as an icon") << QStringLiteral("icon.ico") << bmp24()
-                                             << QStringLiteral("Not an icon file");
+    QTest::newRow("bitmap named as an icon")
+        << QStringLiteral("icon.ico") << bmp24() << QStringLiteral("Not an icon file");
 }
 
 void TestPictures::loadFailureNamesThePicture()

@@ -86,19 +86,14 @@ void TestRandom::sequenceFollowsTheDefinition_data()
     // thousandth value shows a slip in the 64-bit state.
     QTest::newRow("0") << 0u << QList<quint32>{346u, 13854878u, 1621890440u} << 1255419701u;
     QTest::newRow("1") << 1u << QList<quint32>{1410184549u, 672584604u, 1915668986u} << 1606421811u;
-    QTest::newRow("2^31 - 1") << 0x7fffffffu << QList<quint32>{737309800u, 1703029020u, 294408413u}
-                              << 829140262u;
-    QTest::newRow("2^31, top bit set") << 0x80000000u << QList<quint32>{10356u, 214275098u, 588186959u}
-                                       << 1180142373u;
-    QTest::newRow("2^32 - 2") << 0xfffffffeu << QList<quint32>{1474619255u, 1244719514u, 1114410033u}
-                              << 402860824u;
-    QTest::newRow("2^32 - 1") << 0xffffffffu << QList<quint32>{737319811u, 1903449241u, 1408188579u}
-                              << 753862935u;
+    QTest::newRow("2^31 - 1") << 0x7fffffffu << QList<quint32>{737309800u, 1703029020u, 294408413u} << 829140262u;
+    QTest::newRow("2^31, top bit set") << 0x80000000u << QList<quint32>{10356u, 214275098u, 588186959u} << 1180142373u;
+    QTest::newRow("2^32 - 2") << 0xfffffffeu << QList<quint32>{1474619255u, 1244719514u, 1114410033u} << 402860824u;
+    QTest::newRow("2^32 - 1") << 0xffffffffu << QList<quint32>{737319811u, 1903449241u, 1408188579u} << 753862935u;
     QTest::newRow("a day in 2002") << 1018000000u << QList<quint32>{2102526750u, 1509257077u, 1406298587u}
                                    << 883081896u;
-    QTest::newRow("after 2038 as unsigned") << 2200000000u
-                                            << QList<quint32>{674928522u, 1337440234u, 926216954u}
-                                            << 1160990154u;
+    QTest::newRow("after 2038 as unsigned")
+        << 2200000000u << QList<quint32>{674928522u, 1337440234u, 926216954u} << 1160990154u;
 }
 
 void TestRandom::sequenceFollowsTheDefinition()
@@ -186,8 +181,8 @@ void TestRandom::calendarSecondsFollowsTheSystemClock()
     const std::uint32_t before = std::uint32_t(QDateTime::currentSecsSinceEpoch());
     const std::uint32_t now = calendarSeconds();
     const std::uint32_t after = std::uint32_t(QDateTime::currentSecsSinceEpoch());
-    QVERIFY2(now - before <= after - before, qPrintable(QStringLiteral("%1 not within %2..%3")
-                                                            .arg(now).arg(before).arg(after)));
+    QVERIFY2(now - before <= after - before,
+             qPrintable(QStringLiteral("%1 not within %2..%3").arg(now).arg(before).arg(after)));
 }
 
 QTEST_APPLESS_MAIN(TestRandom)

@@ -55,16 +55,16 @@ void TestScaling::mulDivRoundsHalvesAwayFromZero()
 void TestScaling::fontHeightsOnScreen_data()
 {
     QTest::addColumn<int>("dpi");
-    QTest::addColumn<int>("windowFont");   // the 12-pixel design font
-    QTest::addColumn<int>("ninePoints");   // the label's font after most draws
+    QTest::addColumn<int>("windowFont"); // the 12-pixel design font
+    QTest::addColumn<int>("ninePoints"); // the label's font after most draws
 
     QTest::newRow("96 dpi") << 96 << 12 << 12;
     QTest::newRow("120 dpi") << 120 << 15 << 15;
     QTest::newRow("144 dpi") << 144 << 18 << 18;
     QTest::newRow("72 dpi") << 72 << 9 << 9;
     QTest::newRow("100 dpi rounds 12.5 up") << 100 << 13 << 13;
-    QTest::newRow("110 dpi") << 110 << 14 << 14;  // 13.75 and 13.75
-    QTest::newRow("90 dpi") << 90 << 11 << 11;    // 11.25 and 11.25
+    QTest::newRow("110 dpi") << 110 << 14 << 14; // 13.75 and 13.75
+    QTest::newRow("90 dpi") << 90 << 11 << 11;   // 11.25 and 11.25
 }
 
 void TestScaling::fontHeightsOnScreen()
@@ -145,9 +145,9 @@ void TestScaling::clientAreaOnScreen_data()
 
     // The window font's em box is the measured text height.
     QTest::newRow("96 dpi") << 96 << 300 << 331;
-    QTest::newRow("120 dpi") << 120 << 375 << 414;  // 413.75
-    QTest::newRow("144 dpi") << 144 << 450 << 497;  // 496.5
-    QTest::newRow("104 dpi") << 104 << 325 << 359;  // 13 px: 358.58
+    QTest::newRow("120 dpi") << 120 << 375 << 414; // 413.75
+    QTest::newRow("144 dpi") << 144 << 450 << 497; // 496.5
+    QTest::newRow("104 dpi") << 104 << 325 << 359; // 13 px: 358.58
 }
 
 void TestScaling::clientAreaOnScreen()

@@ -30,12 +30,10 @@ void TestTextBoundaries::pieces_data()
     // Words: runs of kana and kanji, runs of other letters and digits, marks.
     QTest::newRow("the prolonged sound mark stays in its katakana run")
         << "スーパー。" << word << "at" << 3 << "スーパー" << 0;
-    QTest::newRow("half-width katakana with its marks")
-        << "ｽｰﾊﾟｰを" << word << "at" << 0 << "ｽｰﾊﾟｰを" << 0;
+    QTest::newRow("half-width katakana with its marks") << "ｽｰﾊﾟｰを" << word << "at" << 0 << "ｽｰﾊﾟｰを" << 0;
     QTest::newRow("the iteration mark stays with its kanji") << "時々、人々" << word << "at" << 1 << "時々" << 0;
     QTest::newRow("a kana iteration mark") << "こゝろ。" << word << "at" << 2 << "こゝろ" << 0;
-    QTest::newRow("a wave dash lengthens the kana before it")
-        << "だら～、な" << word << "at" << 2 << "だら～" << 0;
+    QTest::newRow("a wave dash lengthens the kana before it") << "だら～、な" << word << "at" << 2 << "だら～" << 0;
     QTest::newRow("a wave dash with no kana before it is a mark") << "～ね" << word << "at" << 0 << "～" << 0;
     QTest::newRow("kana, then full-width digits, are two words")
         << "ポロメア２００２" << word << "after" << 0 << "２００２" << 4;
@@ -45,8 +43,7 @@ void TestTextBoundaries::pieces_data()
     QTest::newRow("two different marks are two words") << "え！？" << word << "at" << 1 << "！" << 1;
     QTest::newRow("a symbol is a word of its own") << "♀(アメ" << word << "after" << 0 << "(" << 1;
     QTest::newRow("a kanji beyond the first plane in its run") << "𠮟る。" << word << "at" << 2 << "𠮟る" << 0;
-    QTest::newRow("the word before a word is the mark between")
-        << "猫と、犬" << word << "before" << 3 << "、" << 2;
+    QTest::newRow("the word before a word is the mark between") << "猫と、犬" << word << "before" << 3 << "、" << 2;
     QTest::newRow("nothing after the last word") << "猫と、犬" << word << "after" << 3 << "" << 4;
 
     // Characters: a code point with its combining marks.
@@ -67,13 +64,12 @@ void TestTextBoundaries::pieces_data()
         << "ための...\n視線" << sentence << "after" << 0 << "視線" << 7;
     QTest::newRow("a blank line ends one") << "ない\n\n　（提供）" << sentence << "at" << 6 << "（提供）" << 5;
     QTest::newRow("one line break does not") << "怒ら\nない。" << sentence << "at" << 4 << "怒ら\nない。" << 0;
-    QTest::newRow("a question mark, then a line break")
-        << "斜め？\nまぁ、" << sentence << "before" << 4 << "斜め？\n" << 0;
+    QTest::newRow("a question mark, then a line break") << "斜め？\nまぁ、" << sentence << "before" << 4 << "斜め？\n"
+                                                        << 0;
 
     // Lines.
     QTest::newRow("a blank line") << "a\n\nb" << line << "at" << 2 << "\n" << 2;
-    QTest::newRow("the end after a final line feed starts an empty line")
-        << "ない\n" << line << "at" << 3 << "" << 3;
+    QTest::newRow("the end after a final line feed starts an empty line") << "ない\n" << line << "at" << 3 << "" << 3;
     QTest::newRow("the line before it") << "ない\n" << line << "before" << 3 << "ない\n" << 0;
     QTest::newRow("and the word at that end") << "ない\n" << word << "at" << 3 << "" << 3;
 
@@ -94,9 +90,9 @@ void TestTextBoundaries::pieces()
     QFETCH(QString, piece);
     QFETCH(int, start);
 
-    const TextRange range = query == QLatin1String("at")       ? textUnitAt(text, offset, unit)
-                            : query == QLatin1String("before") ? textUnitBefore(text, offset, unit)
-                                                : textUnitAfter(text, offset, unit);
+    const TextRange range = query == QLatin1String("at") ? textUnitAt(text, offset, unit)
+        : query == QLatin1String("before")               ? textUnitBefore(text, offset, unit)
+                                                         : textUnitAfter(text, offset, unit);
     QCOMPARE(range.start, start);
     QCOMPARE(range.end, piece.isNull() ? -1 : start + int(piece.size()));
     if (!piece.isNull())

@@ -72,13 +72,13 @@ QString runT6T7()
 }
 QString runT8T10()
 {
-    return repeat(ideo, 2) + repeat(space, 5) + repeat(ideo, 3) + repeat(space, 1) + repeat(ideo, 2)
-        + repeat(space, 1) + repeat(ideo, 9);
+    return repeat(ideo, 2) + repeat(space, 5) + repeat(ideo, 3) + repeat(space, 1) + repeat(ideo, 2) + repeat(space, 1)
+        + repeat(ideo, 9);
 }
 QString runT11()
 {
-    return repeat(ideo, 2) + repeat(space, 5) + repeat(ideo, 1) + repeat(space, 1) + repeat(ideo, 2)
-        + repeat(space, 1) + repeat(ideo, 9);
+    return repeat(ideo, 2) + repeat(space, 5) + repeat(ideo, 1) + repeat(space, 1) + repeat(ideo, 2) + repeat(space, 1)
+        + repeat(ideo, 9);
 }
 
 } // namespace

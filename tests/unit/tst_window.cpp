@@ -126,7 +126,8 @@ void TestWindow::captionIconColoursAndFonts()
     std::sort(iconSizes.begin(), iconSizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     QCOMPARE(form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
-             loadPicture(QLatin1String(assetResourcePrefix) + QStringLiteral("icon.ico")).convertToFormat(QImage::Format_ARGB32));
+             loadPicture(QLatin1String(assetResourcePrefix) + QStringLiteral("icon.ico"))
+                 .convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
     QCOMPARE(form->font().pixelSize(), 12);
@@ -163,9 +164,11 @@ void TestWindow::controlGeometry_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("expected");
 
+    // clang-format off
     QTest::newRow("Bevel1") << "Bevel1" << "Form1" << designedBevel;
     QTest::newRow("Panel1") << "Panel1" << "Form1" << designedPanel;
     QTest::newRow("Button1") << "Button1" << "Form1" << designedButton;
+    // clang-format on
     for (const char *name : pictureNames())
         QTest::newRow(name) << name << "Panel1" << designedPicture;
 }
@@ -188,8 +191,9 @@ void TestWindow::laterControlsLieAbove()
         if (child->isWidgetType())
             order << child->objectName();
     }
-    QCOMPARE(order, (QStringList{QStringLiteral("Bevel1"), QStringLiteral("label"), QStringLiteral("Panel1"),
-                            QStringLiteral("Button1")}));
+    QCOMPARE(order,
+             (QStringList{QStringLiteral("Bevel1"), QStringLiteral("label"), QStringLiteral("Panel1"),
+                          QStringLiteral("Button1")}));
     QStringList pictures;
     for (QObject *child : form->Panel1->children()) {
         if (child->isWidgetType())
@@ -299,7 +303,7 @@ void TestWindow::picturesShownPixelForPixel()
 void TestWindow::bevelAndPanelEdges_data()
 {
     QTest::addColumn<QPoint>("at");
-    QTest::addColumn<int>("role");  // QPalette::ColorRole, or -1 for aqua
+    QTest::addColumn<int>("role"); // QPalette::ColorRole, or -1 for aqua
 
     const int background = QPalette::Window;
     const int light = QPalette::Light;

@@ -24,9 +24,9 @@ namespace {
 
 // How a picture's place is filled.
 enum class Fill {
-    Designed,      // the designed form at its top-left, pixel for pixel; panel colour beyond
-    DoubleSize,    // the form at twice the size, pixel for pixel
-    DoubleScaled,  // the form at twice the size, smoothly scaled to the place
+    Designed,     // the designed form at its top-left, pixel for pixel; panel colour beyond
+    DoubleSize,   // the form at twice the size, pixel for pixel
+    DoubleScaled, // the form at twice the size, smoothly scaled to the place
 };
 
 QRect deviceRect(const QWidget *widget, const QWidget *window, qreal ratio)
@@ -38,7 +38,10 @@ QRect deviceRect(const QWidget *widget, const QWidget *window, qreal ratio)
 
 QJsonObject rectJson(const QRect &r)
 {
-    return {{QStringLiteral("x"), r.x()}, {QStringLiteral("y"), r.y()}, {QStringLiteral("w"), r.width()}, {QStringLiteral("h"), r.height()}};
+    return {{QStringLiteral("x"), r.x()},
+            {QStringLiteral("y"), r.y()},
+            {QStringLiteral("w"), r.width()},
+            {QStringLiteral("h"), r.height()}};
 }
 
 QRect jsonRect(const QJsonValue &v)
@@ -151,11 +154,12 @@ void checkLines(const QImage &shot, const QRect &box, int lines, int width, cons
         QVERIFY2(shot.pixel(side.edge - side.inward) == window,
                  qPrintable(where + QStringLiteral(": not the window's colour just outside")));
         const QList<int> runs = runsFrom(shot, side.edge, side.inward, lines);
-        QVERIFY2(runs == QList<int>(lines, width),
-                 qPrintable(where + QStringLiteral(": lines %1 device pixels wide, not %2")
-                                        .arg(QString::number(runs.value(0)) + QLatin1Char(' ')
-                                                 + QString::number(runs.value(1)))
-                                        .arg(width)));
+        QVERIFY2(
+            runs == QList<int>(lines, width),
+            qPrintable(where
+                       + QStringLiteral(": lines %1 device pixels wide, not %2")
+                             .arg(QString::number(runs.value(0)) + QLatin1Char(' ') + QString::number(runs.value(1)))
+                             .arg(width)));
     }
 }
 
@@ -178,28 +182,28 @@ private:
 void TestWindowDensity::windowOnScreen_data()
 {
     QTest::addColumn<int>("dpi");
-    QTest::addColumn<int>("windowDpi");   // the window's own resolution, in window pixels
+    QTest::addColumn<int>("windowDpi"); // the window's own resolution, in window pixels
     QTest::addColumn<QSize>("client");
-    QTest::addColumn<int>("windowFont");  // also the button's
-    QTest::addColumn<int>("labelFont");   // before the draw
+    QTest::addColumn<int>("windowFont");     // also the button's
+    QTest::addColumn<int>("labelFont");      // before the draw
     QTest::addColumn<int>("drawnLabelFont"); // 9 points, after fortune 6's draw
-    QTest::addColumn<QRect>("place");     // each picture's
+    QTest::addColumn<QRect>("place");        // each picture's
     QTest::addColumn<QRect>("panel");
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QRect>("button");
-    QTest::addColumn<QPoint>("text");     // the label's top-left corner
+    QTest::addColumn<QPoint>("text"); // the label's top-left corner
     QTest::addColumn<Fill>("fill");
 
-    QTest::newRow("96 dpi: as designed")
-        << 96 << 96 << designedClientSize << 12 << 13 << 12 << designedPictureInWindow << designedPanel << designedBevel
-        << designedButton << designedTextOrigin << Fill::Designed;
+    QTest::newRow("96 dpi: as designed") << 96 << 96 << designedClientSize << 12 << 13 << 12 << designedPictureInWindow
+                                         << designedPanel << designedBevel << designedButton << designedTextOrigin
+                                         << Fill::Designed;
     // The layout grows by 15/12; the pictures keep their designed size.
     QTest::newRow("120 dpi: designed pictures, unstretched")
-        << 120 << 120 << QSize(375, 414) << 15 << 17 << 15 << QRect(12, 12, 350, 250)
-        << QRect(6, 6, 363, 263) << QRect(6, 275, 363, 100) << QRect(130, 380, 119, 31) << QPoint(20, 286) << Fill::Designed;
+        << 120 << 120 << QSize(375, 414) << 15 << 17 << 15 << QRect(12, 12, 350, 250) << QRect(6, 6, 363, 263)
+        << QRect(6, 275, 363, 100) << QRect(130, 380, 119, 31) << QPoint(20, 286) << Fill::Designed;
     QTest::newRow("144 dpi: twice-size form scaled to 3/4")
-        << 144 << 72 << QSize(450, 496) << 18 << 20 << 18 << QRect(16, 16, 420, 300)
-        << QRect(8, 8, 434, 314) << QRect(8, 330, 434, 120) << QRect(156, 456, 142, 38) << QPoint(24, 344) << Fill::DoubleScaled;
+        << 144 << 72 << QSize(450, 496) << 18 << 20 << 18 << QRect(16, 16, 420, 300) << QRect(8, 8, 434, 314)
+        << QRect(8, 330, 434, 120) << QRect(156, 456, 142, 38) << QPoint(24, 344) << Fill::DoubleScaled;
     // 175 %: Qt paints each window pixel as 2 device pixels, and the layout
     // grows by the window font's height over 12 in window pixels.  The 21
     // device pixels the designed rule gives the font are 10.5 window
@@ -207,14 +211,14 @@ void TestWindowDensity::windowOnScreen_data()
     // the window is 11/12 of the doubled design, 550 x 606, where the
     // designed rule alone (21/12) would make it 525 x 579.
     QTest::newRow("168 dpi: twice-size form scaled to 11/12, font 10.5 window pixels rounded up")
-        << 168 << 84 << QSize(550, 606) << 22 << 24 << 22 << QRect(20, 20, 512, 366)
-        << QRect(10, 10, 530, 384) << QRect(10, 404, 530, 146) << QRect(190, 558, 174, 46) << QPoint(30, 420) << Fill::DoubleScaled;
+        << 168 << 84 << QSize(550, 606) << 22 << 24 << 22 << QRect(20, 20, 512, 366) << QRect(10, 10, 530, 384)
+        << QRect(10, 404, 530, 146) << QRect(190, 558, 174, 46) << QPoint(30, 420) << Fill::DoubleScaled;
     QTest::newRow("192 dpi: twice-size form, pixel for pixel")
-        << 192 << 96 << QSize(600, 662) << 24 << 26 << 24 << QRect(20, 20, 560, 400)
-        << QRect(10, 10, 580, 420) << QRect(10, 440, 580, 160) << QRect(208, 608, 190, 50) << QPoint(32, 458) << Fill::DoubleSize;
+        << 192 << 96 << QSize(600, 662) << 24 << 26 << 24 << QRect(20, 20, 560, 400) << QRect(10, 10, 580, 420)
+        << QRect(10, 440, 580, 160) << QRect(208, 608, 190, 50) << QPoint(32, 458) << Fill::DoubleSize;
     QTest::newRow("288 dpi: twice-size form scaled to 3/2")
-        << 288 << 96 << QSize(900, 993) << 36 << 39 << 36 << QRect(30, 30, 840, 600)
-        << QRect(15, 15, 870, 630) << QRect(15, 660, 870, 240) << QRect(312, 912, 285, 75) << QPoint(48, 687) << Fill::DoubleScaled;
+        << 288 << 96 << QSize(900, 993) << 36 << 39 << 36 << QRect(30, 30, 840, 600) << QRect(15, 15, 870, 630)
+        << QRect(15, 660, 870, 240) << QRect(312, 912, 285, 75) << QPoint(48, 687) << Fill::DoubleScaled;
 }
 
 void TestWindowDensity::windowOnScreen()
@@ -261,8 +265,14 @@ void TestWindowDensity::windowOnScreen()
     QCOMPARE(label.topLeft(), text);
     QVERIFY2(frame.adjusted(1, 1, -1, -1).contains(label),
              qPrintable(QStringLiteral("label %1,%2 %3x%4 leaves its frame %5,%6 %7x%8")
-                            .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())
-                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+                            .arg(label.x())
+                            .arg(label.y())
+                            .arg(label.width())
+                            .arg(label.height())
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
 
     const QImage title = rgb(QImage(dir.filePath(QStringLiteral("title.png"))));
     const QImage fortune = rgb(QImage(dir.filePath(QStringLiteral("fortune.png"))));
@@ -313,12 +323,12 @@ void TestWindowDensity::checkPlace(const QImage &shot, const QRect &place, const
     case Fill::DoubleScaled: {
         // Close to the twice-size form scaled to the place, and much closer
         // than the designed form blown up to it.
-        const double fromDouble = meanDifference(
-            shown, doubleSize.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        const double fromDesigned = meanDifference(
-            shown, designed.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        qInfo("%s: mean difference %.2f from the twice-size form, %.2f from the designed one",
-              qPrintable(name), fromDouble, fromDesigned);
+        const double fromDouble =
+            meanDifference(shown, doubleSize.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const double fromDesigned =
+            meanDifference(shown, designed.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        qInfo("%s: mean difference %.2f from the twice-size form, %.2f from the designed one", qPrintable(name),
+              fromDouble, fromDesigned);
         QVERIFY2(fromDouble < 1.0, qPrintable(QString::number(fromDouble)));
         QVERIFY2(fromDouble * 3 < fromDesigned, qPrintable(QString::number(fromDesigned)));
         break;

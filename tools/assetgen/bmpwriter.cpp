@@ -30,21 +30,20 @@ int bmpRowBytes(int width, int bitsPerPixel)
     return (width * bitsPerPixel + 31) / 32 * 4;
 }
 
-QByteArray bitmapInfoHeader(qint32 width, qint32 height, quint16 bitsPerPixel,
-                            quint32 imageBytes, quint32 coloursUsed)
+QByteArray bitmapInfoHeader(qint32 width, qint32 height, quint16 bitsPerPixel, quint32 imageBytes, quint32 coloursUsed)
 {
     QByteArray out;
     putU32(out, kInfoHeaderBytes);
     putS32(out, width);
-    putS32(out, height);        // positive: bottom row first
-    putU16(out, 1);             // planes
+    putS32(out, height); // positive: bottom row first
+    putU16(out, 1);      // planes
     putU16(out, bitsPerPixel);
-    putU32(out, 0);             // BI_RGB, uncompressed
+    putU32(out, 0); // BI_RGB, uncompressed
     putU32(out, imageBytes);
     putS32(out, kPixelsPerMetre);
     putS32(out, kPixelsPerMetre);
     putU32(out, coloursUsed);
-    putU32(out, 0);             // every colour is important
+    putU32(out, 0); // every colour is important
     return out;
 }
 

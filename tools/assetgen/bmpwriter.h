@@ -19,8 +19,7 @@ QByteArray bmp8File(const IndexedImage &image);
 
 // The 40-byte information header, shared with the icon writer.  Resolution
 // is written as 72 pixels per inch.
-QByteArray bitmapInfoHeader(qint32 width, qint32 height, quint16 bitsPerPixel,
-                            quint32 imageBytes, quint32 coloursUsed);
+QByteArray bitmapInfoHeader(qint32 width, qint32 height, quint16 bitsPerPixel, quint32 imageBytes, quint32 coloursUsed);
 
 // A colour table as blue, green, red, 0 quadruples.
 QByteArray colourTable(const QList<QRgb> &palette);

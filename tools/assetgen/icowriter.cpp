@@ -15,15 +15,15 @@ QByteArray iconDirectory(int width, int height, const QByteArray &bitmap)
 {
     constexpr quint32 kDirectoryBytes = 6 + 16;
     QByteArray out;
-    putU16(out, 0);                       // reserved
-    putU16(out, 1);                       // type: icon
-    putU16(out, 1);                       // one image
+    putU16(out, 0); // reserved
+    putU16(out, 1); // type: icon
+    putU16(out, 1); // one image
     out.append(char(width == 256 ? 0 : width));
     out.append(char(height == 256 ? 0 : height));
-    out.append('\0');                     // colour count 0: 256 colours or more
-    out.append('\0');                     // reserved
-    putU16(out, 0);                       // planes: see the image header
-    putU16(out, 0);                       // bits per pixel: see the image header
+    out.append('\0'); // colour count 0: 256 colours or more
+    out.append('\0'); // reserved
+    putU16(out, 0);   // planes: see the image header
+    putU16(out, 0);   // bits per pixel: see the image header
     putU32(out, quint32(bitmap.size()));
     putU32(out, kDirectoryBytes);
     out += bitmap;
@@ -88,8 +88,7 @@ QByteArray icoFile(const QImage &artwork)
         maskRows += maskRow;
     }
 
-    QByteArray bitmap = bitmapInfoHeader(width, 2 * height, 8,
-                                         quint32(colourRows.size() + maskRows.size()), 256);
+    QByteArray bitmap = bitmapInfoHeader(width, 2 * height, 8, quint32(colourRows.size() + maskRows.size()), 256);
     bitmap += colourTable(image.palette);
     bitmap += colourRows;
     bitmap += maskRows;
@@ -120,8 +119,7 @@ QByteArray icoFile32(const QImage &artwork)
         }
         maskRows += maskRow;
     }
-    QByteArray bitmap = bitmapInfoHeader(width, 2 * height, 32,
-                                         quint32(colourRows.size() + maskRows.size()), 0);
+    QByteArray bitmap = bitmapInfoHeader(width, 2 * height, 32, quint32(colourRows.size() + maskRows.size()), 0);
     bitmap += colourRows;
     bitmap += maskRows;
     return iconDirectory(width, height, bitmap);

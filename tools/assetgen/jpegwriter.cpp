@@ -62,9 +62,9 @@ QByteArray jpegStream(const QImage &image, const QByteArray &app1)
     cinfo.image_height = JDIMENSION(rgb.height());
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);             // YCbCr, JFIF 1.01, example Huffman tables
+    jpeg_set_defaults(&cinfo); // YCbCr, JFIF 1.01, example Huffman tables
     jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
-    cinfo.optimize_coding = FALSE;         // keep the example Huffman tables
+    cinfo.optimize_coding = FALSE; // keep the example Huffman tables
     cinfo.restart_interval = 0;
     cinfo.restart_in_rows = 0;
     cinfo.write_JFIF_header = TRUE;
@@ -81,8 +81,7 @@ QByteArray jpegStream(const QImage &image, const QByteArray &app1)
     // Writes SOI and the JFIF segment; the frame header follows with the
     // first scanline, so a marker written now lands right after JFIF.
     jpeg_start_compress(&cinfo, TRUE);
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()),
-                      unsigned(app1.size()));
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
 
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));

@@ -21,7 +21,8 @@ using LiqPtr = std::unique_ptr<T, LiqDeleter>;
 void check(liq_error error, const char *what)
 {
     if (error != LIQ_OK)
-        throw std::runtime_error(std::string("libimagequant: ") + what + " failed (error " + std::to_string(error) + ")");
+        throw std::runtime_error(std::string("libimagequant: ") + what + " failed (error " + std::to_string(error)
+                                 + ")");
 }
 
 int squaredDistance(QRgb a, QRgb b)

@@ -9,8 +9,8 @@ struct IndexedImage
 {
     int width = 0;
     int height = 0;
-    QList<QRgb> palette;   // always 256 entries; unused ones are black
-    QByteArray indices;    // one byte per pixel, top row first
+    QList<QRgb> palette; // always 256 entries; unused ones are black
+    QByteArray indices;  // one byte per pixel, top row first
 };
 
 struct QuantiseOptions

@@ -13,10 +13,12 @@ static QImage readChecked(const QString &path, QSize expectedSize)
         throw std::runtime_error(QStringLiteral("%1: %2").arg(path, reader.errorString()).toStdString());
     if (image.size() != expectedSize) {
         throw std::runtime_error(QStringLiteral("%1: is %2 x %3, expected %4 x %5")
-                                         .arg(path)
-                                         .arg(image.width()).arg(image.height())
-                                         .arg(expectedSize.width()).arg(expectedSize.height())
-                                         .toStdString());
+                                     .arg(path)
+                                     .arg(image.width())
+                                     .arg(image.height())
+                                     .arg(expectedSize.width())
+                                     .arg(expectedSize.height())
+                                     .toStdString());
     }
     return image.convertToFormat(QImage::Format_RGBA8888);
 }
