@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Set-up and everyday commands.  Each command installs the Debian packages it
 # needs when they are missing, so a fresh Debian 12 machine needs nothing else.
 #

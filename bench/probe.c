@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 /*
  * probe: measures a window program from outside, as an X client.
  *

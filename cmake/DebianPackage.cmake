@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, made by CPack's DEB generator from the install rules
 # (make deb).  Configure the build that makes it with the prefix /usr and the
 # program's directory "games": Debian installs a game's program in /usr/games.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's built-in pictures and icons, and the files they are stored
 # in.  The program's resources and its window, the tests (through the list
 # poromea_write_asset_list() writes for them), and the asset commands (make

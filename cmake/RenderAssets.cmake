@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders the artwork in ASSET_SRC and writes every stored form of the
 # pictures and icons into ASSET_OUT (see mk/assets.mk), or, with
 # CONTACT_SHEET set, lays the stored forms in ASSET_OUT out on one sheet.

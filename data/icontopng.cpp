@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's icon file as a PNG, for the desktop's 32 x 32 icon.
 // Runs at build time, so the installed icon is always the window's own.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "fuzz_decoder.h"
 #include "pictures.h"
 

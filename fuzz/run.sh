@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs each decoder's fuzz target for a while and fails on the first crash,
 # leak, sanitizer report or slow input.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]   (targets: bitmap jpeg icon)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The stored forms of the pictures and the icon, made from the artwork.
 #
 #   make assets          renders assets/src/*.svg with rsvg-convert and writes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make bench: start-up, memory, draw latency and idle cost of the program,
 # side by side with a floor program, in a private Xvfb with openbox.  Prints
 # the table and writes it, with a start-up profile, to bench/results/; then

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make deb: the Debian package poromea_<version>_<arch>.deb in the top
 # directory, built by CPack in a build of its own ($(DEB_BUILD)) with
 # Debian's compiler flags, then checked with lintian.

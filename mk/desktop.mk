@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The desktop files made from the artwork and the program, committed so that
 # building and installing need none of the tools:
 #

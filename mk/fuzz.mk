@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fuzzing the picture decoders with libFuzzer (clang, ASan + UBSan).
 #
 #   make fuzz                    builds the targets (the fuzz preset) and runs

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make install: builds and installs the program with its desktop entry, icons,
 # AppStream metadata and manual page.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make screenshots: the window at start (out/start.png) and after the draw of
 # each fortune number (out/outcome-01.png .. outcome-12.png), taken in a
 # private Xvfb with openbox, the clock frozen at a second that draws each.

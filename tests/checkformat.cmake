@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a C or C++ source of the project strays from .clang-format.
 #   cmake -DSOURCE_DIR=... -DCLANG_FORMAT=... -P tests/checkformat.cmake
 # Only the project's own folders are read: the build directories sit in the

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Writes the bad-luck picture's artwork: きょ～ over 凶, brushed in yellow on red.
 
     tools/brush-lettering.py > assets/src/Image8.svg

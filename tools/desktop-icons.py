@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+
 """Makes the desktop icons from the icon's large drawing.
 
     tools/desktop-icons.py SOURCE.svg OUTDIR

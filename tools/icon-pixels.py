@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Writes the icon's pixel drawings, one for each size the window offers.
 
     tools/icon-pixels.py OUTDIR

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Contrast of a picture's luck-rank lettering against the pixels just around it.
 
     tools/lettering-contrast.py [--ring PX] [--min RATIO] ARTWORK.svg STORED-FORM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the start-up benchmark: the least a Qt Widgets program must
 // do to show the same first picture as the fortune window.  One window of the
 // same size with one 280 x 200 picture in an aqua frame and one push button in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows BMP decoder: headers, colour table, rows.
 
 #include "decoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows icon decoder: directory, image header, colour rows, mask.
 
 #include "decoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JPEG decoder: libjpeg, with its errors brought back to C++.
 
 #include "decoding.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "outcomes.h"
 
 #include "exceptions.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "placement.h"
 
 int centredStart(int desktopLength, int outerLength)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The window is laid out in pixels at 96 dots per inch with a 12-pixel font.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "texts.h"
 
 #include "exceptions.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The eleven fortune texts, T1 to T11, as UTF-8.  Each is exactly what the

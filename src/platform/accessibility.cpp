@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "accessibility.h"
 
 #include "accessiblelabel.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The roles screen readers see for a window and its controls.  Plain widgets

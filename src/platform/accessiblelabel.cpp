@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "accessiblelabel.h"
 
 #include "controls.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktopintegration.h"
 
 #include "accessibility.h"

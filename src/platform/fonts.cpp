@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "fonts.h"
 
 #include "scaling.h"

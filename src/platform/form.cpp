@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "form.h"
 
 #include "accessibility.h"

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The window as a screen reader reads it: the real program under Xvfb and
 openbox, read over the AT-SPI bus with pyatspi (the library Orca uses), after
 a real click at a second whose fortune is known; and the label's text asked

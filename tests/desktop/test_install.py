@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The install as a desktop sees it.
 
 Each class stages `cmake --install` of the build into a temporary DESTDIR,

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """What a blind user hears: the real program under Xvfb and openbox with
 Debian's screen reader Orca, at its default settings, reading what Orca
 speaks from its debug log.

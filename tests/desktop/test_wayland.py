@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The program where a Wayland compositor (weston, headless) is named, with
 and without an X display named beside it.
 

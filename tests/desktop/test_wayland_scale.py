@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The program on a Wayland output of scale 2 (headless weston, --scale=2):
 it hands the compositor buffers at scale 2, so nothing is enlarged after it,
 and the title picture fills its 560 x 400 place with the picture's form at

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The desktop entry finds the running window: on X a dock or task bar
 matches a window to its entry by the window's WM_CLASS, which must be the
 entry's StartupWMClass."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader learns about the window through Qt's accessibility
 // interfaces: each control's name, description and role, and after a draw the
 // picture, text and caption that show, the notification that announces the

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Copies a bitmap with its "BM" signature replaced, so that the copy is the
 same picture in every byte but the first two: a file the decoder must refuse.
 Usage: corrupt_signature.py IN OUT"""

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Screenshots of the window as a person sees it: at start, and after the
 draw of each fortune number 1 to 12 (the clock frozen at a second that draws
 it).  Usage: screenshots.py BINARY OUTDIR"""

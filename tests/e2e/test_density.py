@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The window on high-density X screens (Xft.dpi 192 and 144) under openbox:
 its size, where it is placed, the icon it offers, and each picture filling
 its place from the picture's form at twice the size."""

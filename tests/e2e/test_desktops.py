@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The window under each window manager people use, and on more than one
 monitor."""
 

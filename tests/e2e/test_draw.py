@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Drawing a fortune with real input, at a second whose fortune is known."""
 
 import time

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """How the program ends: closed through the window manager, after a start-up
 error shown in a message box, without any display to show on, and when the
 display goes away while the window shows."""

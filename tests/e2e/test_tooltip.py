@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Tooltips as they appear on screen: when, for how long, and over what."""
 
 import time

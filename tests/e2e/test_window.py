@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The window as the window manager and the screen see it: titles, icon,
 placement, the title picture in its border, fixed size and scaling."""
 

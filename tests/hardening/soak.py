@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Soak run: many whole sessions in a row on one Xvfb with openbox.
 
 Each cycle starts the program, waits for the title picture, draws a fortune

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Soak run: many whole sessions in a row (start, draw with a click, close with
 # a second click) on one Xvfb with openbox, counting failed steps and exit
 # codes; every cycle should end with exit code 0.  Not part of the test suite:

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Without its Japanese face the program still starts and shows every text in
 another face that has the characters.  The face is taken away through a
 fontconfig configuration of the test's own, which reads the system's

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """A whole session (start, draw by a click, close by a second click) under
 valgrind's memcheck: no invalid access, no undefined value used, no block
 definitely lost, apart from reports inside the toolkit or the X libraries

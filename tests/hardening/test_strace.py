@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The program writes nothing and reaches nothing but its X display: a whole
 session (start, draw by a click, close by a second click) traced with strace,
 in the environment a desktop session gives."""

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The Debian package on a real machine.
 
   Lintian   lintian finds no error in the package, and no warning but the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The window's layout as designed, in window pixels at 96 dots per inch,

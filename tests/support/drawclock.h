@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Holds the clock the draw seeds its generator from, so that a test draws the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The tooltip a control shows when the pointer rests on it, read the way the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored forms of the built-in pictures and icon, byte by byte: the
 // files in assets/ (or in $POROMEA_ASSET_DIR) must be exactly the forms the
 // program's loaders and the icon readers of the desktop expect, and must

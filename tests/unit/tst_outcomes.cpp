@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "exceptions.h"
 #include "outcomes.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "assetlist.h"
 #include "exceptions.h"
 #include "pictures.h"

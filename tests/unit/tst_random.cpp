@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "crtrandom.h"
 #include "outcomes.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "placement.h"
 #include "scaling.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on screens of every density, in device pixels: the client area,
 // the fonts, the controls' places, each picture's place and which form of the
 // picture fills it, and the width of the frame's lines.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "bmpwriter.h"
 
 #include "leformat.h"

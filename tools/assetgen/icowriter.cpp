@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "icowriter.h"
 
 #include "bmpwriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assetgen: writes one stored form of the program's pictures from a PNG.
 //
 //   assetgen bmp24 IN.png OUT.bmp            24-bit bitmap

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "quantiser.h"
 
 #include <libimagequant.h>

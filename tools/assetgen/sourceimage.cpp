@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sourceimage.h"
 
 #include <QImageReader>

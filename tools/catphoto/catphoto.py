@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """A small signed-distance ray marcher that paints cats as photographs.
 
 A scene is a cat built from rounded solids (ellipsoids and round cones,

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """父ちゃん, the cat of fortune picture 10 (picture 5, drawn by hand, shows
 him too): a white cat with black and orange patches, lying stretched out on
 its right side.  The title's cats are built from the same body.

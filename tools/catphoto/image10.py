@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Fortune picture 10: a sepia photograph of 父ちゃん lying stretched out on
 his side on concrete, a pipe across the lower right corner.  Late sun from
 the upper left; behind him the foot of a wall in shade, out of focus; the

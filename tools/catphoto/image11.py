@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Fortune picture 11: a black-and-white photograph of a tabby-and-white cat
 sitting up and looking straight into the lens, shot low across a pale stone
 ledge close to the camera (far out of focus along the bottom), with a garden

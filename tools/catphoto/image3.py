@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Fortune picture 3: head and chest of a tortoiseshell cat looking straight
 at the camera with wide amber eyes, on a white studio backdrop; lit from above
 the camera, a little to the right, its soft shadow falls on the backdrop

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Fortune picture 4: a black-and-white photograph of a tabby-and-white cat
 lying on the ground and looking at the camera, a blurred pale post along the
 left edge.  Sun from the upper left; the background, far behind, is in shade

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Fortune picture 6: a brown tabby-and-white cat standing on stone paving in
 front of a sawn log, tail raised, looking at the camera.  Afternoon sun from
 the upper left; the log lies behind the plane of focus and the garden far

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Fortune picture 7: a pale colour-point cat (cream body, dark brown mask and
 ears, blue eyes) peering around a concrete post on paving stones.  Sun from
 the upper left; behind, out of focus, a plastered wall with a doorway on the

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Fortune picture 9: a black-and-white photograph of a mostly white cat with
 a grey patch over one ear and eye, crouching on a floor and looking at the
 camera.  One lamp, low at the front left and close to the cat, lights it; the

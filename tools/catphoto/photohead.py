@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """A cat's head for the black-and-white photographs of pictures 9 and 11.
 
 Head paints the mouth and the rows of whisker roots as dark lines and dots;

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """The title picture: three cats resting on sunlit bare earth in front of a
 leafy shrub, low green plants close to the lens along the bottom.  Sun from
 the upper left; the shrub, far behind, and the plants, close in front, are

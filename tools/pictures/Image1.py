@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Picture 1: a silver classic tabby curled up asleep on a wooden floor in
 front of a dark red door, its chin on a pink fluffy toy with a loop of string.
 Late sun from a window off to the left.

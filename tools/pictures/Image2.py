@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+
 """Picture 2: two cats asleep together on a pale blue sheet, seen from above:
 a white cat with brown tabby patches curled round a long-haired white cat.
 Soft window light from the upper left.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """A small ray-marching renderer for the photographic pictures.
 
 Each cat is built over its skeleton: skull, neck, shoulder, elbow, wrist,

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """What a CMake build tree says about the project it was configured from."""
 
 import os

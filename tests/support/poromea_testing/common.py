@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Shared pieces of the end-to-end tests: where the binary and the pictures
 are, the window's layout, the second that draws each fortune, and assertions
 on what the screen shows."""

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Shared pieces of the hardening tests: a desktop-like environment for the
 program (a private runtime directory, an empty home, a session bus or none),
 a run of the program under a tracer, and one whole session driven with real

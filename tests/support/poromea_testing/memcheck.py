@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Running a program under valgrind's memcheck and reading its XML report.
 
 Every error memcheck reports and no suppression in valgrind.supp covers is a

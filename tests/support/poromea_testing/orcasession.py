@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Debian's screen reader Orca, running on a private X display, for tests of
 what a blind user hears.
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """What a process did to files, sockets and processes, read from an strace.
 
 trace_command() runs a command under `strace -f -ff -yy`, one output file per

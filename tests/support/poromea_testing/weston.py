@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """A headless weston for the tests of the program as a Wayland client: its
 own socket in a runtime directory the test gives, the pixman renderer (no
 GPU), and its output read back with weston-screenshooter."""

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """A private X display for end-to-end tests.
 
 XSession starts its own Xvfb (the server picks a free display number and
