@@ -678,12 +678,12 @@ def grow_fur(cat, children=40, parents=9000, steps=5):
     st.use_emit_random = True
     st.use_even_distribution = True
     st.distribution = 'RAND'
-    # the hair leaves the skin at a low angle and lies along the flow map
-    st.normal_factor = 0.18
-    st.tangent_factor = 1.0
+    # the hair leaves the skin at a low angle and lies along the flow map; with
+    # these velocities set directly their length is the hair's length in metres
+    st.normal_factor = 0.30 * cat.longest
+    st.tangent_factor = 0.95 * cat.longest
     st.tangent_phase = 0.0
-    st.factor_random = 0.02
-    st.hair_length = cat.longest
+    st.factor_random = 0.04 * cat.longest
     st.material = 2
     st.child_type = 'INTERPOLATED'
     st.child_nbr = max(1, children // 8)
@@ -715,7 +715,7 @@ def grow_fur(cat, children=40, parents=9000, steps=5):
     s2.hair_step = 4
     s2.emit_from = 'FACE'
     s2.normal_factor = 1.0
-    s2.factor_random = 0.4
+    s2.factor_random = 0.0015
     s2.hair_length = 0.011
     s2.material = 3
     s2.child_type = 'SIMPLE'

@@ -48,9 +48,11 @@ def main():
     catbody.add_eyes(cat, coat)
     catbody.add_whiskers(cat, coat)
     props.paving(scene, size=4.0)
-    props.log(scene, centre=(0.05, -0.55, 0.17), radius=0.17, length=0.9, yaw=-8)
+    props.log(scene, centre=(0.30, -0.50, 0.17), radius=0.17, length=0.9, yaw=58)
     eye = cat.eye_position(1)
-    look.camera(scene, eye=(0.42, 1.15, 0.21), at=(-0.08, 0.0, 0.17), lens=85, focus=eye, fstop=3.2)
+    # a long lens from across the paving, at the cat's own height; the cat
+    # stands in the right of the frame, the log's cut end in the left
+    look.camera(scene, eye=(0.74, 1.85, 0.25), at=(0.17, -0.10, 0.15), lens=85, focus=eye, fstop=3.2)
     look.world(scene, 'forest', 0.55, rotate=200)
     look.sun(scene, (-0.55, -0.45, -0.70), 3.2, angle=2.5)
     look.render_plate(scene, a, settings={'picture': 'Image6'})

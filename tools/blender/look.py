@@ -67,17 +67,16 @@ def film(scene, a, width=560, height=400):
         c.use_adaptive_sampling = True
         c.adaptive_threshold = 0.02
         c.use_denoising = False
-        c.max_bounces = 8
-        c.diffuse_bounces = 3
-        c.glossy_bounces = 3
-        c.transmission_bounces = 6
-        c.transparent_max_bounces = 16
+        c.max_bounces = 6
+        c.diffuse_bounces = 2
+        c.glossy_bounces = 2
+        c.transmission_bounces = 4
+        c.transparent_max_bounces = 12
         c.caustics_reflective = False
         c.caustics_refractive = False
         c.blur_glossy = 1.0
         c.seed = 1
         c.tile_size = 256
-        scene.render.hair_type = 'STRIP' if hasattr(scene.render, 'hair_type') else None
         # thick strands rendered as round curves, with the thin tips kept
         scene.cycles_curves.shape = 'THICK'
         scene.cycles_curves.subdivisions = 2
