@@ -92,7 +92,7 @@ class TabbyAndWhite(catbody.Coat):
         x, y, z = rest.T
         n = fbm(rest, 0.03, self.seed + 1)
         # mackerel: narrow stripes curving down round the ribs, thinning to the belly
-        phase = (x + 0.45 * (0.235 - z) ** 1.3 + 0.006 * n) / 0.026
+        phase = (x + 0.45 * np.clip(0.235 - z, 0, None) ** 1.3 + 0.006 * n) / 0.026
         band = 0.5 + 0.5 * np.cos(2 * np.pi * phase)
         width = 0.55 + 0.25 * smooth(0.17, 0.24, z)
         body = smooth(width, width + 0.12, band + 0.15 * noise(rest, 0.008, self.seed + 2))
