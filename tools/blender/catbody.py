@@ -262,7 +262,7 @@ EYE_R = 0.0098
 
 def _eye_frame(s):
     """Centre and gaze of the eye on side s: forward and a little outward."""
-    c = np.array([0.0215, 0.0178 * s, 0.0062])
+    c = np.array([0.0232, 0.0178 * s, 0.0062])
     g = np.array([math.cos(math.radians(13)), math.sin(math.radians(13)) * s, 0.05])
     return c, g / np.linalg.norm(g)
 
@@ -306,10 +306,10 @@ def head_sdf(p):
         # brow over each eye
         d = _smin(d, _ellipsoid(p, (0.022, 0.0165 * s, 0.0175), (0.013, 0.012, 0.007)), 0.006)
         # whisker pads either side of the muzzle's midline
-        d = _smin(d, _ellipsoid(p, (0.0405, 0.0095 * s, -0.0135), (0.0115, 0.0105, 0.0095)), 0.004)
+        d = _smin(d, _ellipsoid(p, (0.0405, 0.0090 * s, -0.0135), (0.0115, 0.0095, 0.0095)), 0.004)
     # the bridge of the nose and the muzzle under it
     d = _smin(d, _ellipsoid(p, (0.032, 0, 0.002), (0.019, 0.011, 0.010)), 0.008)
-    d = _smin(d, _ellipsoid(p, (0.034, 0, -0.012), (0.016, 0.014, 0.013)), 0.006)
+    d = _smin(d, _ellipsoid(p, (0.034, 0, -0.012), (0.016, 0.0125, 0.013)), 0.006)
     # the nose leather and the chin
     d = _smin(d, _ellipsoid(p, (0.0490, 0, -0.0040), (0.0050, 0.0058, 0.0042)), 0.003)
     d = _smin(d, _ellipsoid(p, (0.034, 0, -0.0255), (0.012, 0.0095, 0.0070)), 0.004)
@@ -680,8 +680,8 @@ def grow_fur(cat, children=40, parents=9000, steps=5):
     st.distribution = 'RAND'
     # the hair leaves the skin at a low angle and lies along the flow map; with
     # these velocities set directly their length is the hair's length in metres
-    st.normal_factor = 0.30 * cat.longest
-    st.tangent_factor = 0.95 * cat.longest
+    st.normal_factor = 0.16 * cat.longest
+    st.tangent_factor = 0.99 * cat.longest
     st.tangent_phase = 0.0
     st.factor_random = 0.04 * cat.longest
     st.material = 2
@@ -689,8 +689,8 @@ def grow_fur(cat, children=40, parents=9000, steps=5):
     st.child_nbr = max(1, children // 8)
     st.rendered_child_count = children
     st.child_length = 1.0
-    st.clump_factor = 0.15
-    st.clump_shape = 0.3
+    st.clump_factor = 0.35
+    st.clump_shape = 0.2
     st.roughness_1 = 0.0006
     st.roughness_1_size = 1.0
     st.roughness_endpoint = 0.0008

@@ -149,11 +149,11 @@ class TabbyAndWhite(catbody.Coat):
 
     def length(self, rest, part, region):
         x, y, z = rest.T
-        L = np.full(len(rest), 0.016)
-        L = L + 0.006 * smooth(0.17, 0.13, z)            # belly and chest fur is longer
-        L = np.where(region == 'tail', 0.019, L)
+        L = np.full(len(rest), 0.011)
+        L = L + 0.004 * smooth(0.17, 0.13, z)            # belly and chest fur is longer
+        L = np.where(region == 'tail', 0.014, L)
         legs = np.isin(region, ('foreleg', 'hindleg'))
-        L = np.where(legs, 0.005 + 0.009 * smooth(0.02, 0.14, z), L)
+        L = np.where(legs, 0.0045 + 0.0065 * smooth(0.02, 0.14, z), L)
         h = self._head_local(rest)
         hx, hy, hz = h.T
         face = 0.0045 + 0.004 * smooth(0.0, -0.02, hx) + 0.003 * smooth(0.02, 0.032, np.abs(hy)) * smooth(0.02, 0.0, hx)

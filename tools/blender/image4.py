@@ -78,11 +78,12 @@ def main():
     catbody.add_whiskers(cat, coat)
     props.ground(scene, size=5.0)
     eye = cat.eye_position(1)
-    cam = Vector((0.02, 0.0, 0.09)) + Vector((0.76, 0.62, 0.17)).normalized() * 1.10
-    fwd = (Vector((0.02, 0.0, 0.09)) - cam).normalized()
+    at = Vector((0.0, 0.0, 0.115))
+    cam = at + Vector((0.76, 0.62, 0.17)).normalized() * 1.30
+    fwd = (at - cam).normalized()
     left = Vector((0, 0, 1)).cross(fwd).normalized()
     props.post(scene, cam + fwd * 0.45 + left * 0.13 - Vector((0, 0, cam.z)), size=(0.07, 0.07, 1.2), tone=0.85)
-    look.camera(scene, eye=cam, at=(0.02, 0.0, 0.09), lens=70, focus=eye, fstop=2.8)
+    look.camera(scene, eye=cam, at=at, lens=70, focus=eye, fstop=2.8)
     look.world(scene, 'courtyard', 0.6, rotate=40)
     look.sun(scene, (-0.35, -0.55, -0.75), 3.0, angle=4)
     look.render_plate(scene, a, post=print_look, settings={'picture': 'Image4', 'print': 'black and white, grain 0.022'})

@@ -52,7 +52,7 @@ def main():
     eye = cat.eye_position(1)
     # a long lens from across the paving, at the cat's own height; the cat
     # stands in the right of the frame, the log's cut end in the left
-    look.camera(scene, eye=(0.74, 1.85, 0.25), at=(0.17, -0.10, 0.15), lens=85, focus=eye, fstop=3.2)
+    look.camera(scene, eye=(0.72, 2.05, 0.25), at=(0.02, -0.04, 0.17), lens=85, focus=eye, fstop=3.2)
     look.world(scene, 'forest', 0.55, rotate=200)
     look.sun(scene, (-0.55, -0.45, -0.70), 3.2, angle=2.5)
     look.render_plate(scene, a, settings={'picture': 'Image6'})

@@ -153,13 +153,13 @@ def log(scene, centre, radius, length, yaw=0.0):
     rings = nt.nodes.new('ShaderNodeTexWave')
     rings.wave_type = 'RINGS'
     rings.rings_direction = 'Z'
-    rings.inputs['Scale'].default_value = 6.0
-    rings.inputs['Distortion'].default_value = 3.0
+    rings.inputs['Scale'].default_value = 22.0
+    rings.inputs['Distortion'].default_value = 1.5
     rings.inputs['Detail'].default_value = 3.0
     _link(nt, tc.outputs['Object'], rings.inputs['Vector'])
     ramp = nt.nodes.new('ShaderNodeValToRGB')
-    ramp.color_ramp.elements[0].color = (0.36, 0.24, 0.13, 1)
-    ramp.color_ramp.elements[1].color = (0.62, 0.47, 0.30, 1)
+    ramp.color_ramp.elements[0].color = (0.30, 0.20, 0.11, 1)
+    ramp.color_ramp.elements[1].color = (0.50, 0.37, 0.23, 1)
     _link(nt, rings.outputs['Fac'], ramp.inputs['Fac'])
     saw = nt.nodes.new('ShaderNodeTexNoise')
     saw.inputs['Scale'].default_value = 300.0
