@@ -39,15 +39,15 @@ def _joints():
           ('loin', (-0.100, 0, 0.198), (0.046, 0.048), 'pelvis', None),
           ('ribs', (-0.030, 0, 0.196), (0.050, 0.062), 'loin', None),
           ('chest', (0.040, 0, 0.192), (0.046, 0.062), 'ribs', None),
-          ('neck0', (0.095, 0, 0.222), (0.036, 0.044), 'chest', None),
-          ('neck1', (0.135, 0, 0.268), (0.027, 0.029), 'neck0', None)]
+          ('neck0', (0.092, 0, 0.222), (0.042, 0.048), 'chest', None),
+          ('neck1', (0.126, 0, 0.262), (0.034, 0.036), 'neck0', None)]
     # the tail, a separate piece from the root under the rump, tapering
-    j += [('tail0', (-0.186, 0, 0.214), (0.019, 0.019), None, 'pelvis')]
+    j += [('tail0', (-0.186, 0, 0.214), (0.017, 0.017), None, 'pelvis')]
     prev = 'tail0'
     for i in range(1, 7):
         t = i / 6
         pos = (-0.200 - 0.05 * i, 0, 0.212 - 0.09 * t * t)
-        r = 0.018 - 0.0085 * t
+        r = 0.0155 - 0.0065 * t
         j.append(('tail%d' % i, pos, (r, r), prev, None))
         prev = 'tail%d' % i
     for s in (L, R):
@@ -76,9 +76,9 @@ SKIN_GROW = 1.3
 JOINT = {n: (Vector(p), r, parent, ride) for n, p, r, parent, ride in JOINTS}
 
 # The head rides on the last neck bone; its frame's origin is the skull's centre.
-HEAD_REST = Vector((0.170, 0.0, 0.300))
+HEAD_REST = Vector((0.158, 0.0, 0.292))
 # the head is modelled at the skull's size and worn a little larger, as fur makes it look
-HEAD_SCALE = 1.12
+HEAD_SCALE = 1.2
 
 
 def _toes(paw_name):

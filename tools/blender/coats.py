@@ -140,7 +140,7 @@ class TabbyAndWhite(catbody.Coat):
         rim = np.zeros_like(hx)
         for s in (1, -1):
             e, g_ = catbody._eye_frame(s)
-            rim = np.maximum(rim, smooth(0.0124, 0.0108, np.linalg.norm(h - e, axis=1)))
+            rim = np.maximum(rim, smooth(0.0114, 0.0103, np.linalg.norm(h - e, axis=1)))
         lip = smooth(0.0022, 0.0008, np.abs(hz + 0.0215 + 0.25 * np.abs(hy) - 0.0) ) * smooth(0.026, 0.032, hx) * (np.abs(hy) < 0.02)
         dark = np.maximum(rim, lip) * (part == 1)
         c = c + (srgb((30, 22, 18)) - c) * dark[:, None]
@@ -151,7 +151,7 @@ class TabbyAndWhite(catbody.Coat):
         x, y, z = rest.T
         L = np.full(len(rest), 0.011)
         L = L + 0.004 * smooth(0.17, 0.13, z)            # belly and chest fur is longer
-        L = np.where(region == 'tail', 0.014, L)
+        L = np.where(region == 'tail', 0.0095, L)
         legs = np.isin(region, ('foreleg', 'hindleg'))
         L = np.where(legs, 0.0045 + 0.0065 * smooth(0.02, 0.14, z), L)
         h = self._head_local(rest)

@@ -28,8 +28,8 @@ def paving(scene, size=4.0, slab=0.30):
     brick.inputs['Mortar Smooth'].default_value = 0.4
     brick.inputs['Brick Width'].default_value = 1.0
     brick.inputs['Row Height'].default_value = 1.0
-    brick.inputs['Color1'].default_value = (0.30, 0.29, 0.27, 1)
-    brick.inputs['Color2'].default_value = (0.38, 0.36, 0.33, 1)
+    brick.inputs['Color1'].default_value = (0.17, 0.165, 0.155, 1)
+    brick.inputs['Color2'].default_value = (0.25, 0.24, 0.22, 1)
     brick.inputs['Mortar'].default_value = (0.12, 0.11, 0.09, 1)
     brick.inputs['Bias'].default_value = 0.0
     _link(nt, tc.outputs['Object'], brick.inputs['Vector'])
@@ -153,8 +153,9 @@ def log(scene, centre, radius, length, yaw=0.0):
     rings = nt.nodes.new('ShaderNodeTexWave')
     rings.wave_type = 'RINGS'
     rings.rings_direction = 'Z'
-    rings.inputs['Scale'].default_value = 22.0
-    rings.inputs['Distortion'].default_value = 1.5
+    rings.inputs['Scale'].default_value = 34.0
+    rings.inputs['Distortion'].default_value = 4.0
+    rings.inputs['Detail Scale'].default_value = 0.6
     rings.inputs['Detail'].default_value = 3.0
     _link(nt, tc.outputs['Object'], rings.inputs['Vector'])
     ramp = nt.nodes.new('ShaderNodeValToRGB')
