@@ -159,15 +159,17 @@ def log(scene, centre, radius, length, yaw=0.0):
     rings.inputs['Detail'].default_value = 3.0
     _link(nt, tc.outputs['Object'], rings.inputs['Vector'])
     ramp = nt.nodes.new('ShaderNodeValToRGB')
-    ramp.color_ramp.elements[0].color = (0.30, 0.20, 0.11, 1)
-    ramp.color_ramp.elements[1].color = (0.50, 0.37, 0.23, 1)
+    # weathered: the rings faint, the cut gone grey-brown
+    ramp.color_ramp.elements[0].color = (0.26, 0.20, 0.14, 1)
+    ramp.color_ramp.elements[1].color = (0.34, 0.27, 0.19, 1)
     _link(nt, rings.outputs['Fac'], ramp.inputs['Fac'])
     saw = nt.nodes.new('ShaderNodeTexNoise')
-    saw.inputs['Scale'].default_value = 300.0
+    saw.inputs['Scale'].default_value = 60.0
+    saw.inputs['Detail'].default_value = 6.0
     _link(nt, tc.outputs['Object'], saw.inputs['Vector'])
     mix = nt.nodes.new('ShaderNodeMixRGB')
     mix.blend_type = 'OVERLAY'
-    mix.inputs['Fac'].default_value = 0.3
+    mix.inputs['Fac'].default_value = 0.55
     _link(nt, ramp.outputs['Color'], mix.inputs[1])
     _link(nt, saw.outputs['Color'], mix.inputs[2])
     _link(nt, mix.outputs['Color'], bsdf.inputs['Base Color'])
