@@ -171,7 +171,7 @@ def log(scene, centre, radius, length, yaw=0.0):
     mix.blend_type = 'OVERLAY'
     mix.inputs['Fac'].default_value = 0.55
     _link(nt, ramp.outputs['Color'], mix.inputs[1])
-    _link(nt, saw.outputs['Color'], mix.inputs[2])
+    _link(nt, saw.outputs['Fac'], mix.inputs[2])
     _link(nt, mix.outputs['Color'], bsdf.inputs['Base Color'])
     bsdf.inputs['Roughness'].default_value = 0.8
 
