@@ -51,8 +51,9 @@ def main():
     props.log(scene, centre=(0.30, -0.50, 0.17), radius=0.17, length=0.9, yaw=58)
     eye = cat.eye_position(1)
     # a long lens from across the paving, at the cat's own height; the cat
-    # stands in the right of the frame, the log's cut end in the left
-    look.camera(scene, eye=(0.72, 2.05, 0.25), at=(0.02, -0.04, 0.17), lens=85, focus=eye, fstop=3.2)
+    # stands in the right of the frame, clear of the lettering at the upper
+    # left, and the log lies behind on the left
+    look.camera(scene, eye=(1.075, 2.289, 0.257), at=(0.314, 0.016, 0.17), lens=85, focus=eye, fstop=3.2)
     look.world(scene, 'forest', 0.55, rotate=200)
     look.sun(scene, (-0.55, -0.45, -0.70), 3.2, angle=2.5)
     look.render_plate(scene, a, settings={'picture': 'Image6'})
