@@ -37,3 +37,22 @@ contact-sheet:
 	cmake -DASSET_OUT=$(ASSET_OUT) -DASSET_RENDER=$(ASSET_BUILD)/sheet \
 	    -DCONTACT_SHEET=out/contact-sheet.png -P cmake/RenderAssets.cmake
 	@echo "contact-sheet: out/contact-sheet.png"
+
+# The photographs rendered with Blender: each picture's scene script renders
+# its plate (tools/blender/plates/<name>.png, with its settings and measured
+# time beside it in <name>.json), and the compositing step writes its artwork
+# from the plate.  Slow (minutes per picture); `make assets` needs none of it.
+#   make plates                  every rendered picture
+#   make plates PLATES=Image6    only those named
+PLATES        ?= Image6 Image4
+BLENDER_ARGS  ?=
+
+.PHONY: plates
+plates:
+	$(DEPS) assets
+	for p in $(PLATES); do \
+	    s=tools/blender/$$(echo $$p | tr A-Z a-z).py; \
+	    nice -n 19 blender -b -noaudio --factory-startup -t 2 -P $$s -- \
+	        --out tools/blender/plates/$$p.png $(BLENDER_ARGS) || exit 1; \
+	    python3 tools/blender/composite.py $$p || exit 1; \
+	done
