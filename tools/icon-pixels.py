@@ -14,12 +14,13 @@ every size.
 The glyph is drawn for each size, not scaled:
 
 - 16, 24 and 32 pixels are pixel art, one rect per run of same-coloured
-  pixels in the icon's seven colours; 32 is the 8-bit icon with its one-bit
-  mask, and at 16 and 24 a pixel drawn half-lit only blurs a stroke one or
-  two pixels wide.  At 16 the glyph is a hand-set bitmap as large as the tile
-  allows, with one-pixel strokes, and the frame is a single border with the
-  light line on its lit sides; from 24 up it is built from the same strokes
-  laid out on that size's pixel grid.
+  pixels in the icon's seven colours: the 32-pixel one is the 8-bit icon
+  with its one-bit mask, and strokes one or two pixels wide, as at 16 and
+  24, would only blur with anti-aliased edges.  At 16 the glyph is a
+  hand-set bitmap as large as the tile allows, with one-pixel strokes, and
+  the frame is the border alone with the light line on its lit sides; at 24
+  and 32 艹 and 田 are laid out on that size's pixel grid and 犭 is set by
+  hand.
 - 48 and 64 pixels, 32-bit icons with alpha, are smooth drawings: 艹 and 田
   still sit on whole pixels, so their edges stay sharp, while 犭's slanting
   strokes and sweep are curves with anti-aliased edges instead of stairs.
