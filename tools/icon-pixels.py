@@ -1,30 +1,23 @@
 #!/usr/bin/python3
-"""Writes the icon's drawings, one for each size the window offers.
+"""Writes the icon's pixel drawings, one for each size the window offers.
 
     tools/icon-pixels.py OUTDIR
 
 writes OUTDIR/icon-16.svg, icon-24.svg, icon.svg (32), icon-48.svg and
-icon-64.svg, and icon-large.svg, the drawing of the desktop's menu icons.
-Every size is the same tile (dark blue border, light blue line, the deep
-purple field) and the same 猫 in the icon's colours, lit from the upper
-left: pale yellow where a stroke faces the light, dark olive where it throws
-its shadow down and to the right.  The four corner pixels are transparent at
-every size.
+icon-64.svg: pixel art, one rect per run of same-coloured pixels, in the
+icon's seven colours.  Every size is the same tile (dark blue border, light
+blue line, the frame's shadow on the deep purple field) and the same 猫, lit
+from the upper left: pale yellow where a stroke faces the light, dark olive
+where it throws its shadow down and to the right.  The four corner pixels are
+transparent at every size.
 
-The glyph is drawn for each size, not scaled:
-
-- 16, 24 and 32 pixels are pixel art, one rect per run of same-coloured
-  pixels in the icon's seven colours: the 32-pixel one is the 8-bit icon
-  with its one-bit mask, and strokes one or two pixels wide, as at 16 and
-  24, would only blur with anti-aliased edges.  At 16 the glyph is a
-  hand-set bitmap as large as the tile allows, with one-pixel strokes, and
-  the frame is the border alone with the light line on its lit sides; at 24
-  and 32 艹 and 田 are laid out on that size's pixel grid and 犭 is set by
-  hand.
-- 48 and 64 pixels, 32-bit icons with alpha, are smooth drawings: 艹 and 田
-  still sit on whole pixels, so their edges stay sharp, while 犭's slanting
-  strokes and sweep are curves with anti-aliased edges instead of stairs.
-  icon-large.svg is the 64-pixel drawing four times over.
+The glyph is drawn for each size, not scaled: at 16 pixels it is a hand-set
+bitmap with one-pixel strokes, eleven pixels square, which fills the field
+inside the frame with its shadow; from 24 up 艹 and 田 are laid out on that
+size's pixel grid, with strokes as thick as the size allows, and 犭 is set by
+hand at 24 and 32 and drawn from smooth strokes at 48 and 64, each pixel
+row of a stroke taken from where its outline crosses that row, so that its
+slanting edges step evenly.
 
 Plain Python, no dependencies.
 """
@@ -41,28 +34,30 @@ COLOURS = {
     'h': '#fff8b4',   # glyph, lit edge
 }
 
-# 猫 at 16 pixels, twelve by twelve, as large as the tile leaves room for:
-# 犭 in four columns, then 艹 whose uprights cross its bar over 田 with
-# two-pixel counters.  Its strokes meet side to side, not corner to corner,
-# so that none of them breaks into single pixels.
+# 猫 at 16 pixels, eleven by eleven: 犭 in three columns, then 艹 whose
+# uprights cross its bar, over 田 with two-pixel counters.  Its strokes meet
+# side to side, not corner to corner, so that none of them breaks into
+# single pixels.
 GLYPH_16 = [
-    '#..#..#...#.',
-    '.#.#..#...#.',
-    '..##.#######',
-    '...#..#...#.',
-    '...#........',
-    '..##.#######',
-    '.#.#.#..#..#',
-    '#..#.#..#..#',
-    '...#.#######',
-    '...#.#..#..#',
-    '..#..#..#..#',
-    '##...#######',
+    '#.#..#...#.',
+    '.##.#######',
+    '..#..#...#.',
+    '..#........',
+    '.##.#######',
+    '#.#.#..#..#',
+    '..#.#..#..#',
+    '..#.#######',
+    '..#.#..#..#',
+    '.#..#..#..#',
+    '#...#######',
 ]
+# where it sits: on the frame's shadow, so that with its own shadow it fills
+# the field and stands as far from the light line on every side
+ORIGIN_16 = (2, 2)
 
 # 犭 at 24 and 32 pixels, set by hand: drawn from strokes it closes up.
 RADICAL_BITMAPS = {
-    24: ((4, 4), [
+    24: ((3, 3), [
         '##.##',
         '.####',
         '..###',
@@ -89,7 +84,6 @@ RADICAL_BITMAPS = {
         '....##',
         '....##',
         '....##',
-        '....##',
         '...###',
         '..####',
         '.##.##',
@@ -111,18 +105,19 @@ RADICAL_BITMAPS = {
 }
 
 
-# The frame at each pixel-art size: the border, the inner line and the
-# frame's shadow on the field, in pixels.  At 16 the glyph needs the room, so
-# the frame is the border alone, with the light line only along its lit top
-# and left sides and no shadow.
-FRAME = {16: (1, 1, 0), 24: (1, 1, 1), 32: (1, 1, 1)}
+# How far each corner is cut away: the corner pixel alone up to 32 pixels,
+# a little more at the larger sizes so that the tile looks as round.
+CORNER_CUT = {16: 0, 24: 0, 32: 0, 48: 1, 64: 2}
+
+# The frame at each size: the border, the inner line and the frame's shadow
+# on the field, in pixels.
+FRAME = {16: (1, 1, 1), 24: (1, 1, 1), 32: (1, 1, 1), 48: (2, 1, 1), 64: (2, 2, 2)}
 
 
 def tile(size):
     """The frame and field: a grid of colour letters, corners transparent."""
     border, line, shadow = FRAME[size]
     inner = border + line
-    lit_sides_only = size == 16
     g = [['.'] * size for _ in range(size)]
     for y in range(size):
         for x in range(size):
@@ -130,64 +125,123 @@ def tile(size):
             if edge < border:
                 g[y][x] = 'D'
             elif edge < inner:
-                if not lit_sides_only or x < inner or y < inner:
-                    g[y][x] = 'L'
+                g[y][x] = 'L'
             elif (x < inner + shadow or y < inner + shadow) and x < size - inner and y < size - inner:
                 g[y][x] = 's'
     # rounded corners: the corner pixel is transparent and the border turns
     # in one pixel, over the inner line's corner
+    cut = CORNER_CUT[size]
     for cx, cy in ((0, 0), (size - 1, 0), (0, size - 1), (size - 1, size - 1)):
-        g[cy][cx] = ' '
+        for dx in range(cut + 1):
+            for dy in range(cut + 1 - dx):
+                g[abs(cy - dy)][abs(cx - dx)] = ' '
         ix = border if cx == 0 else size - 1 - border
         iy = border if cy == 0 else size - 1 - border
         g[iy][ix] = 'D'
     return g
 
 
+def stroke_pixels(points, r0, r1):
+    """The pixels of a brush stroke along a quadratic curve (three points, in
+    pixel units, pixel centres at .5) whose radius runs from r0 to r1: row by
+    row, the pixels whose centres lie within the stroke's outline on that
+    row.  Both edges of a smooth outline cross successive rows at evenly
+    spaced places, so a slanting edge steps evenly, without jumps."""
+    (ax, ay), (bx, by), (cx, cy) = points
+    n = 400
+    samples = []
+    for i in range(n + 1):
+        u = i / n
+        samples.append(((1 - u) ** 2 * ax + 2 * u * (1 - u) * bx + u * u * cx,
+                        (1 - u) ** 2 * ay + 2 * u * (1 - u) * by + u * u * cy,
+                        r0 + (r1 - r0) * u))
+    out = set()
+    top = int(min(y - r for _, y, r in samples)) - 1
+    bottom = int(max(y + r for _, y, r in samples)) + 1
+    for row in range(top, bottom + 1):
+        yc = row + 0.5
+        lo, hi = None, None
+        for x, y, r in samples:
+            dy = abs(yc - y)
+            if dy <= r:
+                half = (r * r - dy * dy) ** 0.5
+                lo = x - half if lo is None else min(lo, x - half)
+                hi = x + half if hi is None else max(hi, x + half)
+        if lo is None:
+            continue
+        out |= {(x, row) for x in range(round(lo), round(hi))}
+    return out
+
+
 def rect(x, y, w, h):
     return {(i, j) for i in range(x, x + w) for j in range(y, y + h)}
 
 
-def blocks(L):
-    """艹 and 田 as rects (x, y, width, height) on a size's pixel grid."""
+def glyph(size):
+    """The set of glyph pixels, in tile coordinates."""
+    if size == 16:
+        return {(ORIGIN_16[0] + x, ORIGIN_16[1] + y) for y, row in enumerate(GLYPH_16) for x, c in enumerate(row) if c == '#'}
+    L = LAYOUTS[size]
     t = L['t']
-    out = []
+    ink = set()
     # 田: three uprights and three bars, evenly spaced in its box
     x0, y0, x1, y1 = L['field']
     for i in range(3):
-        out.append((x0 + (x1 - x0 + 1 - t) * i // 2, y0, t, y1 - y0 + 1))
-        out.append((x0, y0 + (y1 - y0 + 1 - t) * i // 2, x1 - x0 + 1, t))
-    # 艹: its bar over the whole width and two uprights crossing it
+        ink |= rect(x0 + (x1 - x0 + 1 - t) * i // 2, y0, t, y1 - y0 + 1)
+        ink |= rect(x0, y0 + (y1 - y0 + 1 - t) * i // 2, x1 - x0 + 1, t)
+    # 艹: its bar over the whole width and two uprights on it, crossing it
+    # where the size leaves room below
     # 艹 may be finer than 田, so that its uprights stand well clear of the
     # bar above and below it and it does not read as a bar with nubs
     gt = L.get('grass_t', t)
     bx0, bx1, by = L['bar']
-    out.append((bx0, by, bx1 - bx0 + 1, gt))
+    ink |= rect(bx0, by, bx1 - bx0 + 1, gt)
     for gx in L['grass_x']:
-        out.append((gx, L['grass_y'][0], gt, L['grass_y'][1] - L['grass_y'][0] + 1))
-    return out
+        ink |= rect(gx, L['grass_y'][0], gt, L['grass_y'][1] - L['grass_y'][0] + 1)
+    # 犭, from fractions of its box: the short stroke at the top falling to
+    # the right, the long stroke down its right side ending in a hook to the
+    # left, and the stroke across it down to the left
+    if size in RADICAL_BITMAPS:
+        (ox, oy), rows = RADICAL_BITMAPS[size]
+        return ink | {(ox + x, oy + y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == '#'}
+    # 犭 at the larger sizes: its upright, then its strokes, each a curve
+    # with its radius at either end
+    ux, uy0, uy1, uw = L['upright']
+    ink |= rect(ux, uy0, uw, uy1 - uy0 + 1)
+    for points, r0, r1 in L['strokes']:
+        ink |= stroke_pixels(points, r0, r1)
+    return ink
 
 
-def glyph(size):
-    """The set of glyph pixels of a pixel-art size, in tile coordinates."""
-    if size == 16:
-        return {(3 + x, 3 + y) for y, row in enumerate(GLYPH_16) for x, c in enumerate(row) if c == '#'}
-    ink = set()
-    for x, y, w, h in blocks(LAYOUTS[size]):
-        ink |= rect(x, y, w, h)
-    # 犭: the short stroke at the top falling to the right, the long stroke
-    # down its right side sweeping to the left at its foot, and the stroke
-    # across it down to the left
-    (ox, oy), rows = RADICAL_BITMAPS[size]
-    return ink | {(ox + x, oy + y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == '#'}
+# The menu icons' 犭, a smooth drawing of the 64-pixel layout, from fractions
+# of its box: the short stroke at the top falling to the right, the long
+# stroke down its right side ending in a hook to the left, and the stroke
+# across it down to the left
+RADICAL = [
+    ([(0.16, 0.04), (0.52, 0.20)], 0.75),
+    ([(0.72, 0.02), (0.72, 0.80), (0.40, 0.98)], 1.0),
+    ([(0.60, 0.40), (0.12, 0.62)], 0.75),
+]
 
-
-# Each pixel-art size's layout on its own pixel grid (inclusive boxes):
-# stroke width t, the box of 田, 艹's bar (from, to, top row) and uprights
-# (columns, rows).
+# Each size's layout on its own pixel grid (inclusive boxes): stroke width t,
+# the box of 田, 艹's bar (from, to, top row) and uprights (columns, rows);
+# at 48 and 64 犭's upright (column, first and last row, width) and its
+# curved strokes (the hook at its foot, the short stroke at the top and the
+# stroke across it: three points each and the radius at either end), and at
+# 64 the box of the menu icons' 犭.
 LAYOUTS = {
-    24: dict(t=2, field=(11, 11, 20, 20), bar=(11, 20, 6), grass_x=(13, 17), grass_y=(4, 8)),
-    32: dict(t=3, grass_t=2, field=(12, 12, 28, 28), bar=(12, 28, 6), grass_x=(16, 23), grass_y=(3, 10)),
+    24: dict(t=2, field=(10, 10, 19, 19), bar=(10, 19, 5), grass_x=(12, 16), grass_y=(3, 7)),
+    32: dict(t=2, field=(12, 12, 27, 27), bar=(12, 27, 6), grass_x=(15, 23), grass_y=(4, 9)),
+    48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
+             upright=(11, 6, 31, 4),
+             strokes=[(((13, 31), (13, 37.5), (7, 41.5)), 2, 1.1),
+                      (((7, 7), (9.75, 9.75), (12.5, 12.5)), 2.1, 2.1),
+                      (((14.5, 18), (11, 23), (5.5, 28)), 2.5, 1.3)]),
+    64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
+             radical=(8, 9, 22, 53), upright=(15, 9, 42, 6),
+             strokes=[(((18, 42), (18, 50.5), (10, 55.5)), 3, 1.4),
+                      (((10, 10), (13.5, 13.5), (17, 17)), 3, 3),
+                      (((20, 24), (15.5, 30.5), (8, 37.5)), 3.3, 1.6)]),
 }
 
 
@@ -207,24 +261,44 @@ def enclosed(ink, size):
 def shade(g, ink, size):
     """Lays the glyph on the tile: its shadow first, then the glyph, its
     edges facing the upper left lit."""
+    # the shadow falls one pixel, two at 64 where it spreads diagonally so
+    # that it does not pool into blobs under the slanting strokes
     if size == 16:
-        # One-pixel strokes a pixel apart: a shadow would fill the gaps and a
-        # lit pixel would speckle them, so the glyph is plain yellow and the
-        # frame's lit sides alone show where the light comes from.
-        for (x, y) in ink:
-            g[y][x] = 'Y'
-        return
+        offsets = ((1, 1),)
+    elif size < 64:
+        offsets = ((1, 1), (1, 0), (0, 1))
+    else:
+        offsets = ((1, 1), (1, 0), (0, 1), (2, 2), (2, 1), (1, 2))
     counters = enclosed(ink, size) if size <= 24 else set()
     for (x, y) in ink:
-        for sx, sy in ((1, 1), (1, 0), (0, 1)):
-            q = (x + sx, y + sy)
-            if q in ink or q in counters:
-                continue   # small counters stay open, in the field's colour
-            g[q[1]][q[0]] = 'o'
+        if True:
+            for sx, sy in offsets:
+                q = (x + sx, y + sy)
+                if q in ink or q in counters:
+                    continue   # small counters stay open, in the field's colour
+                if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
+                    continue   # a shadow in a one-pixel gap would close it
+                if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
+                    continue   # nor under a lone diagonal step, where it doubles the stair into a checker
+                g[q[1]][q[0]] = 'o'
     for (x, y) in ink:
         g[y][x] = 'Y'
     for (x, y) in ink:
-        if ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink):
+        if size == 16:
+            # one-pixel strokes: the light catches only the end of a bar
+            # facing it, not the radical's stair-steps, which it would speckle
+            lit = (x - 1, y) not in ink and (x, y - 1) not in ink and \
+                (x + 1, y) in ink and (x + 2, y) in ink and (x + 3, y) in ink
+            # and the top of an upright, where it catches the light end-on
+            lit = lit or ((x - 1, y) not in ink and (x, y - 1) not in ink and (x - 1, y - 1) not in ink
+                          and (x + 1, y) not in ink and (x, y + 1) in ink and (x, y + 2) in ink)
+        else:
+            lit = ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink)
+            # an edge facing down and to the right stays unlit, though a
+            # diagonal's stair-steps leave it open to the left or above, and
+            # a stroke falling to the right keeps its yellow core
+            lit = lit and (x - 1, y - 1) not in ink
+        if lit:
             g[y][x] = 'h'
 
 
@@ -254,72 +328,55 @@ def svg(g):
     return '\n'.join(lines) + '\n'
 
 
-# The smooth sizes, each on its own pixel grid (inclusive boxes for 艹 and
-# 田 as in LAYOUTS).  The frame: border, line and the frame's shadow, in
-# pixels, and the corner radii of the border, the line and the field, the
-# border's large enough that the corner pixel stays wholly clear.  犭 as
-# centre lines: the long stroke's upright (left edge, top, where its sweep
-# begins) and its sweep (two control points and its end); the short stroke
-# at the top falling to the right into the upright, and the stroke across the
-# upright down to the left (start, control point, end); w1 and w3 their
-# widths, slanting strokes being drawn a little wider than the upright so
-# that they look as heavy.  depth: how far the glyph's shadow falls.
-SMOOTH = {
-    48: dict(t=4, frame=(2, 1, 1), radii=(3.5, 2, 0.5),
-             field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
-             upright=(11, 5, 28), sweep=((13, 34.5), (12, 38.5), (7.5, 40.5)),
-             s1=((7.2, 6), (10, 8.5), (12.5, 12.5)), s3=((15, 18), (11.5, 23), (7.2, 27.5)),
-             w1=5.5, w3=5.5, depth=2),
-    64: dict(t=6, frame=(2, 2, 2), radii=(4, 2.5, 1),
-             field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
-             upright=(15, 7, 38), sweep=((18, 47), (16.5, 51.5), (11, 54.5)),
-             s1=((10, 9), (13.5, 12), (17, 16.5)), s3=((20, 25), (15.5, 31), (10.5, 37)),
-             w1=7, w3=7, depth=2),
-}
-
-
-def smooth_svg(size, scale=1):
-    """A smooth size as a drawing, scale times its size in pixels."""
-    L = SMOOTH[size]
-    t = L['t']
-    shapes = [f'<rect x="{x}" y="{y}" width="{w}" height="{h}"/>' for x, y, w, h in blocks(L)]
-    left, top, bend = L['upright']
-    cx = left + t / 2
-    (c1x, c1y), (c2x, c2y), (ex, ey) = L['sweep']
-    strokes = [(f'M{cx:g},{top} L{cx:g},{bend} C{c1x:g},{c1y:g} {c2x:g},{c2y:g} {ex:g},{ey:g}', t)]
-    for name in ('s1', 's3'):
-        (ax, ay), (qx, qy), (bx, by) = L[name]
-        strokes.append((f'M{ax:g},{ay:g} Q{qx:g},{qy:g} {bx:g},{by:g}', L['w' + name[1]]))
-    shapes += [f'<path d="{d}" fill="none" stroke="currentColor" stroke-width="{w:g}"/>' for d, w in strokes]
+def large_svg():
+    """The same tile and 猫 as a smooth drawing for the desktop's menu icons:
+    the 64-pixel layout four times over, its strokes as shapes."""
+    k = 4
+    L = LAYOUTS[64]
+    t = L['t'] * k
+    border, line, shadow = (f * k for f in FRAME[64])
+    shapes = []
+    x0, y0, x1, y1 = (v * k for v in L['field'])
+    x1, y1 = x1 + k, y1 + k
+    for i in range(3):
+        shapes.append(f'<rect x="{x0 + (x1 - x0 - t) * i / 2:g}" y="{y0}" width="{t}" height="{y1 - y0}"/>')
+        shapes.append(f'<rect x="{x0}" y="{y0 + (y1 - y0 - t) * i / 2:g}" width="{x1 - x0}" height="{t}"/>')
+    bx0, bx1, by = L['bar']
+    shapes.append(f'<rect x="{bx0 * k}" y="{by * k}" width="{(bx1 + 1 - bx0) * k}" height="{t}"/>')
+    gy0, gy1 = L['grass_y']
+    for gx in L['grass_x']:
+        shapes.append(f'<rect x="{gx * k}" y="{gy0 * k}" width="{t}" height="{(gy1 + 1 - gy0) * k}"/>')
+    rx0, ry0, rx1, ry1 = L['radical']
+    for path, thick in RADICAL:
+        pts = ' '.join(f'{(rx0 + fx * (rx1 + 1 - rx0)) * k:.1f},{(ry0 + fy * (ry1 + 1 - ry0)) * k:.1f}'
+                       for fx, fy in path)
+        shapes.append(f'<polyline points="{pts}" fill="none" stroke="currentColor" '
+                      f'stroke-width="{thick * t:.1f}" stroke-linecap="round" stroke-linejoin="round"/>')
     glyph = '\n      '.join(shapes)
-    border, line, shadow = L['frame']
-    r_border, r_line, r_field = L['radii']
     inner = border + line
-    side = size - 2 * inner
-    # The glyph's shadow: the glyph moved down and to the right by every
-    # whole step up to its depth, so that the edges of 艹 and 田 stay sharp.
-    what = (f"the icon's tile and 猫 at {size} pixels as a smooth drawing" if scale == 1 else
-            f"the {size}-pixel icon {scale} times over, for the menu icons")
-    steps = [(dx, dy) for dy in range(L['depth'] + 1) for dx in range(L['depth'] + 1) if dx or dy]
-    cast = '\n    '.join(f'<use xlink:href="#glyph" transform="translate({dx},{dy})"/>' for dx, dy in steps)
-    return f"""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="{size * scale}" height="{size * scale}" viewBox="0 0 {size} {size}">
-  <!-- written by tools/icon-pixels.py: {what} -->
+    side = 256 - 2 * inner
+    offsets = [(2, 2), (4, 0), (0, 4), (4, 4), (6, 6), (8, 0), (0, 8), (8, 8)]
+    cast = '\n    '.join(f'<use xlink:href="#glyph" transform="translate({dx},{dy})"/>' for dx, dy in offsets)
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="256" height="256" viewBox="0 0 256 256">
+  <!-- written by tools/icon-pixels.py: the icon's tile and 猫 as one smooth
+       drawing, for the menu icons; lit from the upper left like every size
+       of the window's icon -->
   <defs>
     <g id="glyph" fill="currentColor">
       {glyph}
     </g>
     <mask id="glyphMask"><use xlink:href="#glyph" color="#fff"/></mask>
   </defs>
-  <rect width="{size}" height="{size}" rx="{r_border:g}" fill="{COLOURS['D']}"/>
-  <rect x="{border}" y="{border}" width="{size - 2 * border}" height="{size - 2 * border}" rx="{r_line:g}" fill="{COLOURS['L']}"/>
-  <rect x="{inner}" y="{inner}" width="{side}" height="{side}" rx="{r_field:g}" fill="{COLOURS['s']}"/>
+  <rect width="256" height="256" rx="14" fill="{COLOURS['D']}"/>
+  <rect x="{border}" y="{border}" width="{256 - 2 * border}" height="{256 - 2 * border}" rx="8" fill="{COLOURS['L']}"/>
+  <rect x="{inner}" y="{inner}" width="{side}" height="{side}" rx="3" fill="{COLOURS['s']}"/>
   <rect x="{inner + shadow}" y="{inner + shadow}" width="{side - shadow}" height="{side - shadow}" fill="{COLOURS['.']}"/>
   <g color="{COLOURS['o']}">
     {cast}
   </g>
   <use xlink:href="#glyph" color="{COLOURS['h']}"/>
   <g mask="url(#glyphMask)">
-    <use xlink:href="#glyph" transform="translate(1,1)" color="{COLOURS['Y']}"/>
+    <use xlink:href="#glyph" transform="translate({k},{k})" color="{COLOURS['Y']}"/>
   </g>
 </svg>
 """
@@ -331,19 +388,15 @@ def draw(size):
     return g
 
 
-def drawing(size):
-    return smooth_svg(size) if size in SMOOTH else svg(draw(size))
-
-
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else 'assets/src'
     with open(os.path.join(out, 'icon-large.svg'), 'w') as f:
-        f.write(smooth_svg(64, 4))
+        f.write(large_svg())
     for size in (16, 24, 32, 48, 64):
         name = 'icon.svg' if size == 32 else f'icon-{size}.svg'
         with open(os.path.join(out, name), 'w') as f:
-            f.write(drawing(size))
-        if os.environ.get('ICON_ASCII') and size not in SMOOTH:
+            f.write(svg(draw(size)))
+        if os.environ.get('ICON_ASCII'):
             print(size)
             print('\n'.join(''.join(r) for r in draw(size)))
 
