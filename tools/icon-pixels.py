@@ -271,16 +271,15 @@ def shade(g, ink, size):
         offsets = ((1, 1), (1, 0), (0, 1), (2, 2), (2, 1), (1, 2))
     counters = enclosed(ink, size) if size <= 24 else set()
     for (x, y) in ink:
-        if True:
-            for sx, sy in offsets:
-                q = (x + sx, y + sy)
-                if q in ink or q in counters:
-                    continue   # small counters stay open, in the field's colour
-                if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
-                    continue   # a shadow in a one-pixel gap would close it
-                if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
-                    continue   # nor under a lone diagonal step, where it doubles the stair into a checker
-                g[q[1]][q[0]] = 'o'
+        for sx, sy in offsets:
+            q = (x + sx, y + sy)
+            if q in ink or q in counters:
+                continue   # small counters stay open, in the field's colour
+            if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
+                continue   # a shadow in a one-pixel gap would close it
+            if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
+                continue   # nor under a lone diagonal step, where it doubles the stair into a checker
+            g[q[1]][q[0]] = 'o'
     for (x, y) in ink:
         g[y][x] = 'Y'
     for (x, y) in ink:
