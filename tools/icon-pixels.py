@@ -39,42 +39,40 @@ COLOURS = {
 # side to side, not corner to corner, so that none of them breaks into
 # single pixels.
 GLYPH_16 = [
-    '#.#..#...#.',
-    '.##.#######',
-    '..#..#...#.',
-    '..#........',
-    '.##.#######',
-    '#.#.#..#..#',
-    '..#.#..#..#',
-    '..#.#######',
-    '..#.#..#..#',
-    '.#..#..#..#',
-    '#...#######',
+    '#...#...#.',
+    '.#.#######',
+    '.#..#...#.',
+    '.##.......',
+    '.#.#######',
+    '##.#..#..#',
+    '.#.#..#..#',
+    '.#.#######',
+    '.#.#..#..#',
+    '#..#######',
 ]
-# where it sits: on the frame's shadow, so that with its own shadow it fills
-# the field and stands as far from the light line on every side
-ORIGIN_16 = (2, 2)
+# where it sits: inside the frame's shadow, with room for its own shadow
+# to the right and below before the light line
+ORIGIN_16 = (3, 3)
 
 # 犭 at 24 and 32 pixels, set by hand: drawn from strokes it closes up.
 RADICAL_BITMAPS = {
-    24: ((3, 3), [
-        '##.##',
-        '.####',
-        '..###',
-        '...##',
-        '...##',
-        '...##',
-        '...##',
-        '..###',
-        '.####',
-        '##.##',
-        '#..##',
-        '...##',
-        '...##',
-        '...##',
-        '..##.',
-        '.##..',
-        '##...',
+    24: ((4, 4), [
+        '##..',
+        '.##.',
+        '..##',
+        '..##',
+        '.###',
+        '####',
+        '#.##',
+        '..##',
+        '..##',
+        '..##',
+        '..##',
+        '..##',
+        '..##',
+        '.##.',
+        '##..',
+        '#...',
     ]),
     32: ((4, 4), [
         '##..##',
@@ -230,18 +228,18 @@ RADICAL = [
 # stroke across it: three points each and the radius at either end), and at
 # 64 the box of the menu icons' 犭.
 LAYOUTS = {
-    24: dict(t=2, field=(10, 10, 19, 19), bar=(10, 19, 5), grass_x=(12, 16), grass_y=(3, 7)),
+    24: dict(t=2, field=(10, 10, 19, 19), bar=(10, 19, 5), grass_x=(12, 16), grass_y=(4, 7)),
     32: dict(t=2, field=(12, 12, 27, 27), bar=(12, 27, 6), grass_x=(15, 23), grass_y=(4, 9)),
     48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
-             upright=(11, 6, 31, 4),
-             strokes=[(((13, 31), (13, 37.5), (7, 41.5)), 2, 1.1),
-                      (((7, 7), (9.75, 9.75), (12.5, 12.5)), 2.1, 2.1),
-                      (((14.5, 18), (11, 23), (5.5, 28)), 2.5, 1.3)]),
+             upright=(12, 10, 35, 4),
+             strokes=[(((14, 34), (14, 39), (8, 41.5)), 2, 1.1),
+                      (((8, 7), (11, 10), (14, 13)), 2, 2),
+                      (((14, 18), (11.5, 23), (7, 27.5)), 2.2, 1.2)]),
     64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
-             radical=(8, 9, 22, 53), upright=(15, 9, 42, 6),
-             strokes=[(((18, 42), (18, 50.5), (10, 55.5)), 3, 1.4),
-                      (((10, 10), (13.5, 13.5), (17, 17)), 3, 3),
-                      (((20, 24), (15.5, 30.5), (8, 37.5)), 3.3, 1.6)]),
+             radical=(8, 9, 22, 53), upright=(15, 14, 45, 6),
+             strokes=[(((18, 44), (18, 51), (10, 55.5)), 3, 1.4),
+                      (((10, 10), (14, 14), (18, 18)), 3, 3),
+                      (((18.5, 24), (15, 30.5), (9, 37)), 3, 1.6)]),
 }
 
 
@@ -263,9 +261,7 @@ def shade(g, ink, size):
     edges facing the upper left lit."""
     # the shadow falls one pixel, two at 64 where it spreads diagonally so
     # that it does not pool into blobs under the slanting strokes
-    if size == 16:
-        offsets = ((1, 1),)
-    elif size < 64:
+    if size < 64:
         offsets = ((1, 1), (1, 0), (0, 1))
     else:
         offsets = ((1, 1), (1, 0), (0, 1), (2, 2), (2, 1), (1, 2))
@@ -275,10 +271,10 @@ def shade(g, ink, size):
             q = (x + sx, y + sy)
             if q in ink or q in counters:
                 continue   # small counters stay open, in the field's colour
+            if (sx, sy) == (1, 0) and (q[0], q[1] + 1) in ink and size < 48:
+                continue   # nor on a stair-step's tread, where it sticks up as a notch
             if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
                 continue   # a shadow in a one-pixel gap would close it
-            if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
-                continue   # nor under a lone diagonal step, where it doubles the stair into a checker
             g[q[1]][q[0]] = 'o'
     for (x, y) in ink:
         g[y][x] = 'Y'
@@ -297,6 +293,10 @@ def shade(g, ink, size):
             # diagonal's stair-steps leave it open to the left or above, and
             # a stroke falling to the right keeps its yellow core
             lit = lit and (x - 1, y - 1) not in ink
+            # but a left edge running on below a crossing stays lit, so that
+            # the edge does not break where another stroke meets it
+            lit = lit or ((x - 1, y) not in ink and (x, y - 1) in ink and (x, y + 1) in ink
+                          and (x + 1, y) in ink and (x - 1, y + 1) not in ink)
         if lit:
             g[y][x] = 'h'
 
