@@ -12,8 +12,8 @@ where it throws its shadow down and to the right.  The four corner pixels are
 transparent at every size.
 
 The glyph is drawn for each size, not scaled: at 16 pixels it is a hand-set
-bitmap with one-pixel strokes, eleven pixels square, which fills the field
-inside the frame with its shadow; from 24 up 艹 and 田 are laid out on that
+bitmap with one-pixel strokes, ten pixels square, which with its shadow
+fills the field inside the frame's shadow; from 24 up 艹 and 田 are laid out on that
 size's pixel grid, with strokes as thick as the size allows, and 犭 is set by
 hand at 24 and 32 and drawn from smooth strokes at 48 and 64, each pixel
 row of a stroke taken from where its outline crosses that row, so that its
@@ -34,10 +34,11 @@ COLOURS = {
     'h': '#fff8b4',   # glyph, lit edge
 }
 
-# 猫 at 16 pixels, eleven by eleven: 犭 in three columns, then 艹 whose
-# uprights cross its bar, over 田 with two-pixel counters.  Its strokes meet
-# side to side, not corner to corner, so that none of them breaks into
-# single pixels.
+# 猫 at 16 pixels, ten by ten: 犭 in two columns, its short strokes
+# slanting and set between the rows of 艹's bar and 田's bars so that none
+# reads as a crossbar, then 艹 whose uprights cross its bar, over 田 seven
+# pixels wide with two-pixel counters (the lower ones one pixel high: there
+# is no room for more with a margin all round).
 GLYPH_16 = [
     '#...#...#.',
     '.#.#######',
