@@ -11,13 +11,18 @@ from the upper left: pale yellow where a stroke faces the light, dark olive
 where it throws its shadow down and to the right.  The four corner pixels are
 transparent at every size.
 
-The glyph is drawn for each size, not scaled: at 16 pixels it is a hand-set
-bitmap with one-pixel strokes, ten pixels square, which with its shadow
-fills the field inside the frame's shadow; from 24 up 艹 and 田 are laid out on that
-size's pixel grid, with strokes as thick as the size allows, and 犭 is set by
-hand at 24 and 32 and drawn from smooth strokes at 48 and 64, each pixel
-row of a stroke taken from where its outline crosses that row, so that its
-slanting edges step evenly.
+The glyph is drawn for each size, not scaled:
+  16  a hand-set bitmap ten pixels square with one-pixel strokes, 犭 four
+      columns wide so that its strokes meet side to side and stay whole;
+      its shadow falls only diagonally, where it cannot close a gap.
+  24  艹 and 田 laid out on the pixel grid in two-pixel strokes, and 犭 set
+      by hand five columns wide in strokes as thick; every edge facing the
+      light is lit.
+  32  the same at 32 pixels, 犭 set by hand; edges lit through crossings
+      and no shadow on a stair-step's tread.
+  48, 64  艹 and 田 as at 32 in heavier strokes; 犭 an upright and three
+      smooth strokes, each pixel row of a stroke taken from where its
+      outline crosses that row, so that its slanting edges step evenly.
 
 Plain Python, no dependencies.
 """
@@ -34,22 +39,20 @@ COLOURS = {
     'h': '#fff8b4',   # glyph, lit edge
 }
 
-# 猫 at 16 pixels, ten by ten: 犭 in two columns, its short strokes
-# slanting and set between the rows of 艹's bar and 田's bars so that none
-# reads as a crossbar, then 艹 whose uprights cross its bar, over 田 seven
-# pixels wide with two-pixel counters (the lower ones one pixel high: there
-# is no room for more with a margin all round).
+# 猫 at 16 pixels, ten by ten: 犭 in four columns, then 艹 over 田.  Its
+# strokes meet side to side, not corner to corner, so that none of them
+# breaks into single pixels.
 GLYPH_16 = [
-    '#...#...#.',
-    '.#.#######',
-    '.#..#...#.',
-    '.##.......',
-    '.#.#######',
-    '##.#..#..#',
-    '.#.#..#..#',
-    '.#.#######',
-    '.#.#..#..#',
-    '#..#######',
+    '#..#..#.#.',
+    '.#.#.#####',
+    '..##......',
+    '...#.#####',
+    '..##.#.#.#',
+    '.#.#.#.#.#',
+    '#..#.#####',
+    '...#.#.#.#',
+    '..#..#.#.#',
+    '##...#####',
 ]
 # where it sits: inside the frame's shadow, with room for its own shadow
 # to the right and below before the light line
@@ -58,22 +61,23 @@ ORIGIN_16 = (3, 3)
 # 犭 at 24 and 32 pixels, set by hand: drawn from strokes it closes up.
 RADICAL_BITMAPS = {
     24: ((4, 4), [
-        '##..',
-        '.##.',
-        '..##',
-        '..##',
-        '.###',
-        '####',
-        '#.##',
-        '..##',
-        '..##',
-        '..##',
-        '..##',
-        '..##',
-        '..##',
-        '.##.',
-        '##..',
-        '#...',
+        '##.##',
+        '.####',
+        '..###',
+        '...##',
+        '...##',
+        '...##',
+        '...##',
+        '..###',
+        '.####',
+        '##.##',
+        '#..##',
+        '...##',
+        '...##',
+        '...##',
+        '..##.',
+        '.##..',
+        '##...',
     ]),
     32: ((4, 4), [
         '##..##',
@@ -229,7 +233,7 @@ RADICAL = [
 # stroke across it: three points each and the radius at either end), and at
 # 64 the box of the menu icons' 犭.
 LAYOUTS = {
-    24: dict(t=2, field=(10, 10, 19, 19), bar=(10, 19, 5), grass_x=(12, 16), grass_y=(4, 7)),
+    24: dict(t=2, field=(11, 11, 20, 20), bar=(11, 20, 6), grass_x=(13, 17), grass_y=(4, 8)),
     32: dict(t=2, field=(12, 12, 27, 27), bar=(12, 27, 6), grass_x=(15, 23), grass_y=(4, 9)),
     48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
              upright=(12, 10, 35, 4),
@@ -261,8 +265,11 @@ def shade(g, ink, size):
     """Lays the glyph on the tile: its shadow first, then the glyph, its
     edges facing the upper left lit."""
     # the shadow falls one pixel, two at 64 where it spreads diagonally so
-    # that it does not pool into blobs under the slanting strokes
-    if size < 64:
+    # that it does not pool into blobs under the slanting strokes; at 16 only
+    # diagonally, since one-pixel strokes leave no room for more
+    if size == 16:
+        offsets = ((1, 1),)
+    elif size < 64:
         offsets = ((1, 1), (1, 0), (0, 1))
     else:
         offsets = ((1, 1), (1, 0), (0, 1), (2, 2), (2, 1), (1, 2))
@@ -272,10 +279,12 @@ def shade(g, ink, size):
             q = (x + sx, y + sy)
             if q in ink or q in counters:
                 continue   # small counters stay open, in the field's colour
-            if (sx, sy) == (1, 0) and (q[0], q[1] + 1) in ink and size < 48:
+            if (sx, sy) == (1, 0) and (q[0], q[1] + 1) in ink and size == 32:
                 continue   # nor on a stair-step's tread, where it sticks up as a notch
             if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
                 continue   # a shadow in a one-pixel gap would close it
+            if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
+                continue   # nor under a lone diagonal step, where it doubles the stair into a checker
             g[q[1]][q[0]] = 'o'
     for (x, y) in ink:
         g[y][x] = 'Y'
@@ -289,15 +298,18 @@ def shade(g, ink, size):
             lit = lit or ((x - 1, y) not in ink and (x, y - 1) not in ink and (x - 1, y - 1) not in ink
                           and (x + 1, y) not in ink and (x, y + 1) in ink and (x, y + 2) in ink)
         else:
+            # every edge facing the light; at 24 that is all, its two-pixel
+            # strokes being set by hand, stair-steps and all
             lit = ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink)
-            # an edge facing down and to the right stays unlit, though a
-            # diagonal's stair-steps leave it open to the left or above, and
-            # a stroke falling to the right keeps its yellow core
-            lit = lit and (x - 1, y - 1) not in ink
-            # but a left edge running on below a crossing stays lit, so that
-            # the edge does not break where another stroke meets it
-            lit = lit or ((x - 1, y) not in ink and (x, y - 1) in ink and (x, y + 1) in ink
-                          and (x + 1, y) in ink and (x - 1, y + 1) not in ink)
+            if size > 24:
+                # an edge facing down and to the right stays unlit, though a
+                # diagonal's stair-steps leave it open to the left or above,
+                # and a stroke falling to the right keeps its yellow core
+                lit = lit and (x - 1, y - 1) not in ink
+                # but a left edge running on below a crossing stays lit, so
+                # that the edge does not break where another stroke meets it
+                lit = lit or ((x - 1, y) not in ink and (x, y - 1) in ink and (x, y + 1) in ink
+                              and (x + 1, y) in ink and (x - 1, y + 1) not in ink)
         if lit:
             g[y][x] = 'h'
 
