@@ -13,9 +13,18 @@ from the upper left: pale yellow where a stroke faces the light, dark olive
 where it throws its shadow down and to the right.  The four corner pixels are
 transparent at every size.
 
-The glyph is drawn for each size, not scaled: at 16 pixels it is a hand-set
-bitmap with one-pixel strokes; from 24 up it is built from the same strokes
-laid out on that size's pixel grid, with strokes as thick as the size allows.
+The glyph is drawn for each size, not scaled:
+  16  a hand-set bitmap ten pixels square with one-pixel strokes, 犭 four
+      columns wide so that its strokes meet side to side and stay whole;
+      its shadow falls only diagonally, where it cannot close a gap.
+  24  艹 and 田 laid out on the pixel grid in two-pixel strokes, and 犭 set
+      by hand five columns wide in strokes as thick; every edge facing the
+      light is lit.
+  32  the same at 32 pixels, 犭 set by hand; edges lit through crossings
+      and no shadow on a stair-step's tread.
+  48, 64  艹 and 田 as at 32 in heavier strokes; 犭 an upright and three
+      smooth strokes, each pixel row of a stroke taken from where its
+      outline crosses that row, so that its slanting edges step evenly.
 
 Plain Python, no dependencies.
 """
@@ -47,6 +56,9 @@ GLYPH_16 = [
     '..#..#.#.#',
     '##...#####',
 ]
+# where it sits: inside the frame's shadow, with room for its own shadow
+# to the right and below before the light line
+ORIGIN_16 = (3, 3)
 
 # 犭 at 24 and 32 pixels, set by hand: drawn from strokes it closes up.
 RADICAL_BITMAPS = {
@@ -74,7 +86,6 @@ RADICAL_BITMAPS = {
         '.##.##',
         '..####',
         '...###',
-        '....##',
         '....##',
         '....##',
         '....##',
@@ -135,20 +146,35 @@ def tile(size):
     return g
 
 
-def segment_pixels(x0, y0, x1, y1, thick):
-    """Pixels whose centres lie within thick/2 of the segment (pixel units,
-    pixel centres at .5)."""
+def stroke_pixels(points, r0, r1):
+    """The pixels of a brush stroke along a quadratic curve (three points, in
+    pixel units, pixel centres at .5) whose radius runs from r0 to r1: row by
+    row, the pixels whose centres lie within the stroke's outline on that
+    row.  Both edges of a smooth outline cross successive rows at evenly
+    spaced places, so a slanting edge steps evenly, without jumps."""
+    (ax, ay), (bx, by), (cx, cy) = points
+    n = 400
+    samples = []
+    for i in range(n + 1):
+        u = i / n
+        samples.append(((1 - u) ** 2 * ax + 2 * u * (1 - u) * bx + u * u * cx,
+                        (1 - u) ** 2 * ay + 2 * u * (1 - u) * by + u * u * cy,
+                        r0 + (r1 - r0) * u))
     out = set()
-    half = thick / 2.0
-    for y in range(int(min(y0, y1) - thick) - 1, int(max(y0, y1) + thick) + 2):
-        for x in range(int(min(x0, x1) - thick) - 1, int(max(x0, x1) + thick) + 2):
-            px, py = x + 0.5, y + 0.5
-            dx, dy = x1 - x0, y1 - y0
-            length2 = dx * dx + dy * dy
-            t = 0 if length2 == 0 else max(0, min(1, ((px - x0) * dx + (py - y0) * dy) / length2))
-            qx, qy = x0 + t * dx, y0 + t * dy
-            if (px - qx) ** 2 + (py - qy) ** 2 <= half * half + 0.01:
-                out.add((x, y))
+    top = int(min(y - r for _, y, r in samples)) - 1
+    bottom = int(max(y + r for _, y, r in samples)) + 1
+    for row in range(top, bottom + 1):
+        yc = row + 0.5
+        lo, hi = None, None
+        for x, y, r in samples:
+            dy = abs(yc - y)
+            if dy <= r:
+                half = (r * r - dy * dy) ** 0.5
+                lo = x - half if lo is None else min(lo, x - half)
+                hi = x + half if hi is None else max(hi, x + half)
+        if lo is None:
+            continue
+        out |= {(x, row) for x in range(round(lo), round(hi))}
     return out
 
 
@@ -159,7 +185,7 @@ def rect(x, y, w, h):
 def glyph(size):
     """The set of glyph pixels, in tile coordinates."""
     if size == 16:
-        return {(3 + x, 3 + y) for y, row in enumerate(GLYPH_16) for x, c in enumerate(row) if c == '#'}
+        return {(ORIGIN_16[0] + x, ORIGIN_16[1] + y) for y, row in enumerate(GLYPH_16) for x, c in enumerate(row) if c == '#'}
     L = LAYOUTS[size]
     t = L['t']
     ink = set()
@@ -183,16 +209,19 @@ def glyph(size):
     if size in RADICAL_BITMAPS:
         (ox, oy), rows = RADICAL_BITMAPS[size]
         return ink | {(ox + x, oy + y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == '#'}
-    rx0, ry0, rx1, ry1 = L['radical']
-    def p(fx, fy):
-        return rx0 + fx * (rx1 + 1 - rx0), ry0 + fy * (ry1 + 1 - ry0)
-    for path, thick in RADICAL:
-        pts = [p(*q) for q in path]
-        for (ax, ay), (bx, by2) in zip(pts, pts[1:]):
-            ink |= segment_pixels(ax, ay, bx, by2, thick * t)
+    # 犭 at the larger sizes: its upright, then its strokes, each a curve
+    # with its radius at either end
+    ux, uy0, uy1, uw = L['upright']
+    ink |= rect(ux, uy0, uw, uy1 - uy0 + 1)
+    for points, r0, r1 in L['strokes']:
+        ink |= stroke_pixels(points, r0, r1)
     return ink
 
 
+# The menu icons' 犭, a smooth drawing of the 64-pixel layout, from fractions
+# of its box: the short stroke at the top falling to the right, the long
+# stroke down its right side ending in a hook to the left, and the stroke
+# across it down to the left
 RADICAL = [
     ([(0.16, 0.04), (0.52, 0.20)], 0.75),
     ([(0.72, 0.02), (0.72, 0.80), (0.40, 0.98)], 1.0),
@@ -200,15 +229,24 @@ RADICAL = [
 ]
 
 # Each size's layout on its own pixel grid (inclusive boxes): stroke width t,
-# the box of 田, 艹's bar (from, to, top row) and uprights (columns, rows),
-# and the box of 犭.
+# the box of 田, 艹's bar (from, to, top row) and uprights (columns, rows);
+# at 48 and 64 犭's upright (column, first and last row, width) and its
+# curved strokes (the hook at its foot, the short stroke at the top and the
+# stroke across it: three points each and the radius at either end), and at
+# 64 the box of the menu icons' 犭.
 LAYOUTS = {
     24: dict(t=2, field=(11, 11, 20, 20), bar=(11, 20, 6), grass_x=(13, 17), grass_y=(4, 8)),
-    32: dict(t=3, grass_t=2, field=(12, 12, 28, 28), bar=(12, 28, 6), grass_x=(16, 23), grass_y=(3, 10)),
+    32: dict(t=2, field=(12, 12, 27, 27), bar=(12, 27, 6), grass_x=(15, 23), grass_y=(4, 9)),
     48: dict(t=4, field=(18, 18, 41, 41), bar=(18, 41, 9), grass_x=(22, 34), grass_y=(5, 14),
-             radical=(5, 6, 15, 41)),
+             upright=(12, 10, 35, 4),
+             strokes=[(((14, 34), (14, 39), (8, 41.5)), 2, 1.1),
+                      (((8, 7), (11, 10), (14, 13)), 2, 2),
+                      (((14, 18), (11.5, 23), (7, 27.5)), 2.2, 1.2)]),
     64: dict(t=6, field=(25, 25, 56, 56), bar=(25, 56, 12), grass_x=(29, 46), grass_y=(6, 20),
-             radical=(8, 9, 22, 53)),
+             radical=(8, 9, 22, 53), upright=(15, 14, 45, 6),
+             strokes=[(((18, 44), (18, 51), (10, 55.5)), 3, 1.4),
+                      (((10, 10), (14, 14), (18, 18)), 3, 3),
+                      (((18.5, 24), (15, 30.5), (9, 37)), 3, 1.6)]),
 }
 
 
@@ -228,19 +266,28 @@ def enclosed(ink, size):
 def shade(g, ink, size):
     """Lays the glyph on the tile: its shadow first, then the glyph, its
     edges facing the upper left lit."""
-    depth = 1 if size < 48 else 2
+    # the shadow falls one pixel, two at 64 where it spreads diagonally so
+    # that it does not pool into blobs under the slanting strokes; at 16 only
+    # diagonally, since one-pixel strokes leave no room for more
+    if size == 16:
+        offsets = ((1, 1),)
+    elif size < 64:
+        offsets = ((1, 1), (1, 0), (0, 1))
+    else:
+        offsets = ((1, 1), (1, 0), (0, 1), (2, 2), (2, 1), (1, 2))
     counters = enclosed(ink, size) if size <= 24 else set()
     for (x, y) in ink:
-        for d in range(1, depth + 1):
-            for sx, sy in ((d, d), (d, 0), (0, d)) if size > 16 else ((1, 1),):
-                q = (x + sx, y + sy)
-                if q in ink or q in counters:
-                    continue   # small counters stay open, in the field's colour
-                if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
-                    continue   # a shadow in a one-pixel gap would close it
-                if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
-                    continue   # nor under a lone diagonal step, where it doubles the stair into a checker
-                g[q[1]][q[0]] = 'o'
+        for sx, sy in offsets:
+            q = (x + sx, y + sy)
+            if q in ink or q in counters:
+                continue   # small counters stay open, in the field's colour
+            if (sx, sy) == (1, 0) and (q[0], q[1] + 1) in ink and size == 32:
+                continue   # nor on a stair-step's tread, where it sticks up as a notch
+            if size == 16 and ((q[0] + 1, q[1]) in ink or (q[0], q[1] + 1) in ink):
+                continue   # a shadow in a one-pixel gap would close it
+            if size == 16 and (q[0] - 1, q[1]) not in ink and (q[0], q[1] - 1) not in ink:
+                continue   # nor under a lone diagonal step, where it doubles the stair into a checker
+            g[q[1]][q[0]] = 'o'
     for (x, y) in ink:
         g[y][x] = 'Y'
     for (x, y) in ink:
@@ -253,12 +300,18 @@ def shade(g, ink, size):
             lit = lit or ((x - 1, y) not in ink and (x, y - 1) not in ink and (x - 1, y - 1) not in ink
                           and (x + 1, y) not in ink and (x, y + 1) in ink and (x, y + 2) in ink)
         else:
+            # every edge facing the light; at 24 that is all, its two-pixel
+            # strokes being set by hand, stair-steps and all
             lit = ((x - 1, y) not in ink and (x + 1, y) in ink) or ((x, y - 1) not in ink and (x, y + 1) in ink)
-            # an edge facing down and to the right stays unlit, though a
-            # diagonal's stair-steps leave it open to the left or above
-            # (the smaller sizes' strokes are set by hand, stair-steps and all)
-            if size >= 48:
+            if size > 24:
+                # an edge facing down and to the right stays unlit, though a
+                # diagonal's stair-steps leave it open to the left or above,
+                # and a stroke falling to the right keeps its yellow core
                 lit = lit and (x - 1, y - 1) not in ink
+                # but a left edge running on below a crossing stays lit, so
+                # that the edge does not break where another stroke meets it
+                lit = lit or ((x - 1, y) not in ink and (x, y - 1) in ink and (x, y + 1) in ink
+                              and (x + 1, y) in ink and (x - 1, y + 1) not in ink)
         if lit:
             g[y][x] = 'h'
 
