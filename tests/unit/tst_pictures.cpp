@@ -57,6 +57,19 @@ void putU32(QByteArray &d, qsizetype at, quint32 v)
         d[at + i] = char(v >> (8 * i) & 0xff);
 }
 
+// A copy of the data with one field changed.
+QByteArray patched16(QByteArray d, int at, quint16 v)
+{
+    putU16(d, at, v);
+    return d;
+}
+
+QByteArray patched32(QByteArray d, int at, quint32 v)
+{
+    putU32(d, at, v);
+    return d;
+}
+
 QByteArray u16(quint16 v)
 {
     QByteArray d(2, '\0');
@@ -328,14 +341,6 @@ void TestPictures::badBitmap_data()
 
     const QByteArray good24 = bmp24();
     const QByteArray good8 = bmp8();
-    auto patched32 = [](QByteArray d, int at, quint32 v) {
-        putU32(d, at, v);
-        return d;
-    };
-    auto patched16 = [](QByteArray d, int at, quint16 v) {
-        putU16(d, at, v);
-        return d;
-    };
     // Cuts the data and keeps the file size field honest, so the check that
     // fires is the one on the pixel rows.
     auto cut = [](QByteArray d, int size) {
@@ -565,14 +570,6 @@ void TestPictures::badIcon_data()
     QTest::addColumn<QString>("reason");
 
     const QByteArray good = icon32x32();
-    auto patched32 = [](QByteArray d, int at, quint32 v) {
-        putU32(d, at, v);
-        return d;
-    };
-    auto patched16 = [](QByteArray d, int at, quint16 v) {
-        putU16(d, at, v);
-        return d;
-    };
     auto patched8 = [](QByteArray d, int at, char v) {
         d[at] = v;
         return d;
