@@ -896,3 +896,14 @@ def _eye_position(self, s):
 
 
 Cat.eye_position = _eye_position
+
+
+def dress(cat, coat, fur=1.0):
+    """Everything a posed cat wears, in the order each needs the last: the
+    coat painted on the skin, the fur (none at fur 0, for quick previews),
+    the eyes and the whiskers."""
+    cat.finish(coat)
+    if fur > 0:
+        grow_fur(cat, children=int(round(40 * fur)), parents=9000)
+    add_eyes(cat, coat)
+    add_whiskers(cat, coat)

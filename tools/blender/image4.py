@@ -73,11 +73,7 @@ def main():
     cat = catbody.Cat()
     pose(cat)
     coat = coats.TabbyAndWhite(seed=4, white_level=0.01)
-    cat.finish(coat)
-    if a.fur > 0:
-        catbody.grow_fur(cat, children=int(round(40 * a.fur)), parents=9000)
-    catbody.add_eyes(cat, coat)
-    catbody.add_whiskers(cat, coat)
+    catbody.dress(cat, coat, a.fur)
     props.ground(scene, size=5.0)
     eye = cat.eye_position(1)
     at = Vector((0.0, 0.0, 0.115))

@@ -44,11 +44,7 @@ def main():
     cat = catbody.Cat()
     pose(cat)
     coat = coats.TabbyAndWhite(seed=6)
-    cat.finish(coat)
-    if a.fur > 0:
-        catbody.grow_fur(cat, children=int(round(40 * a.fur)), parents=9000)
-    catbody.add_eyes(cat, coat)
-    catbody.add_whiskers(cat, coat)
+    catbody.dress(cat, coat, a.fur)
     props.paving(scene, size=4.0)
     props.log(scene, centre=(0.30, -0.50, 0.17), radius=0.17, length=0.9, yaw=58)
     eye = cat.eye_position(1)
